@@ -1,0 +1,7 @@
+#pragma once
+#include <QPlainTextEdit>
+class Memo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+};
