@@ -1,7 +1,39 @@
+// The score's text area: a plain text editor that also exposes its text as a list of lines.
+//
+// The line model is that of a CR LF text file: a CR LF at the very end ends the last line without
+// starting another, and an empty text has no lines. Each document block is one line, so a text
+// ending in CR LF has an empty last block that is not a line. Every operation here works at the
+// end of the document through block lookups, never through the whole text, so adding a note to a
+// long score costs the same as adding it to an empty one.
 #pragma once
+
 #include <QPlainTextEdit>
+
 class Memo : public QPlainTextEdit {
     Q_OBJECT
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    explicit Memo(QWidget *parent = nullptr);
+
+    int lineCount() const;
+    // Line i without its line break; line -1 of an empty text is the empty text.
+    QString line(int i) const;
+    // Replaces the characters of line i, keeping its line break; on an empty text, line -1 is
+    // the whole text. Sets the changed mark unless an empty line is replaced by nothing.
+    void setLine(int i, const QString &text);
+    // Appends text followed by CR LF when the text is empty or ends with CR LF, otherwise CR LF
+    // followed by text. Never merges text into an existing line.
+    void addLine(const QString &text);
+    // Empties the text and clears the changed mark.
+    void clearLines();
+
+    // The whole text with CR LF line breaks, taken from the blocks (toPlainText() would turn
+    // U+00A0 into a space). loadText takes a text whose line breaks are already LF.
+    QString text() const;
+    void loadText(const QString &textWithLfBreaks);
+
+    bool isModified() const;
+    void setModified(bool modified);
+
+private:
+    void placeCursor(const QTextCursor &cursor);
 };

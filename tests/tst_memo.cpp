@@ -1,8 +1,270 @@
-#include <QTest>
+// The score's line list: count, read, replace and add at the end, clear, and the changed mark.
+#include "controls/memo.h"
 
-class Placeholder : public QObject {
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+class TestMemo : public QObject {
     Q_OBJECT
+private slots:
+    void lineCountAndLastLine_data();
+    void lineCountAndLastLine();
+    void replaceLastLine_data();
+    void replaceLastLine();
+    void addLine_data();
+    void addLine();
+    void addEmptyTwiceEndsThenAddsLine();
+    void insertionPointFollowsInsertedText_data();
+    void insertionPointFollowsInsertedText();
+    void replaceScrollsToInsertionPoint();
+    void clearEmptiesAndClearsMark();
+    void typingSetsMark();
+    void longLineIsReadWhole();
+    void textKeepsCharactersPlainTextWouldChange();
+    void pastedLineBreaksBecomeLines_data();
+    void pastedLineBreaksBecomeLines();
+    void tabMovesFocusAndLinesDoNotWrap();
 };
 
-QTEST_MAIN(Placeholder)
+static QString crlf(QString lfText)
+{
+    return lfText.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void TestMemo::lineCountAndLastLine_data()
+{
+    QTest::addColumn<QString>("text"); // LF stands for CR LF
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("lastLine");
+    QTest::newRow("empty text") << "" << 0 << "";
+    QTest::newRow("one line without break") << "abc" << 1 << "abc";
+    QTest::newRow("one line with break") << "abc\n" << 1 << "abc";
+    QTest::newRow("one line then two breaks") << "abc\n\n" << 2 << "";
+    QTest::newRow("two lines without final break") << "a\nb" << 2 << "b";
+    QTest::newRow("only a break") << "\n" << 1 << "";
+    QTest::newRow("full-width text") << "ド(４:ふ)\nレ" << 2 << "レ";
+}
+
+void TestMemo::lineCountAndLastLine()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(QString, lastLine);
+    Memo memo;
+    memo.loadText(text);
+    QCOMPARE(memo.lineCount(), count);
+    QCOMPARE(memo.line(memo.lineCount() - 1), lastLine);
+    QCOMPARE(memo.text(), crlf(text));
+}
+
+void TestMemo::replaceLastLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("empty text becomes the replacement") << "" << "S" << "S" << true;
+    QTest::newRow("empty text replaced by nothing") << "" << "" << "" << false;
+    QTest::newRow("keeps the following break") << "abc\n" << "X" << "X\r\n" << true;
+    QTest::newRow("same text still marks") << "abc" << "abc" << "abc" << true;
+    QTest::newRow("empty last line replaced by nothing") << "abc\n\n" << "" << "abc\r\n\r\n"
+                                                         << false;
+    QTest::newRow("non-empty line emptied") << "a\nbc" << "" << "a\r\n" << true;
+    QTest::newRow("earlier lines untouched") << "one\ntwo\nthree" << "3" << "one\r\ntwo\r\n3"
+                                             << true;
+}
+
+void TestMemo::replaceLastLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, replacement);
+    QFETCH(QString, expected);
+    QFETCH(bool, modified);
+    Memo memo;
+    memo.loadText(text);
+    memo.setModified(false);
+    memo.setLine(memo.lineCount() - 1, replacement);
+    QCOMPARE(memo.text(), expected);
+    QCOMPARE(memo.isModified(), modified);
+}
+
+void TestMemo::addLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("count");
+    QTest::newRow("to empty text") << "" << "S" << "S\r\n" << 1;
+    QTest::newRow("after unterminated line") << "abc" << "S" << "abc\r\nS" << 2;
+    QTest::newRow("after terminated line") << "abc\n" << "S" << "abc\r\nS\r\n" << 2;
+    QTest::newRow("nothing ends unterminated line") << "abc" << "" << "abc\r\n" << 1;
+    QTest::newRow("nothing after break adds empty line") << "abc\n" << "" << "abc\r\n\r\n" << 2;
+    QTest::newRow("nothing to empty text") << "" << "" << "\r\n" << 1;
+}
+
+void TestMemo::addLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, added);
+    QFETCH(QString, expected);
+    QFETCH(int, count);
+    Memo memo;
+    memo.loadText(text);
+    memo.setModified(false);
+    memo.addLine(added);
+    QCOMPARE(memo.text(), expected);
+    QCOMPARE(memo.lineCount(), count);
+    QVERIFY(memo.isModified());
+    if (!added.isEmpty())
+        QCOMPARE(memo.line(memo.lineCount() - 1), added);
+}
+
+void TestMemo::addEmptyTwiceEndsThenAddsLine()
+{
+    Memo memo;
+    memo.loadText(QStringLiteral("abc"));
+    memo.addLine(QString());
+    QCOMPARE(memo.lineCount(), 1);
+    QCOMPARE(memo.line(0), QStringLiteral("abc"));
+    memo.addLine(QString());
+    QCOMPARE(memo.text(), QStringLiteral("abc\r\n\r\n"));
+    QCOMPARE(memo.lineCount(), 2);
+    QCOMPARE(memo.line(1), QString());
+}
+
+void TestMemo::insertionPointFollowsInsertedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("add"); // add, or replace the last line
+    QTest::addColumn<int>("expectedBlock");
+    QTest::addColumn<int>("expectedColumn");
+    QTest::newRow("replace before final break") << "ab\n" << false << 0 << 4;
+    QTest::newRow("replace unterminated line") << "x\nab" << false << 1 << 4;
+    QTest::newRow("add after break") << "ab\n" << true << 2 << 0;
+    QTest::newRow("add after unterminated line") << "ab" << true << 1 << 2;
+}
+
+void TestMemo::insertionPointFollowsInsertedText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, add);
+    QFETCH(int, expectedBlock);
+    QFETCH(int, expectedColumn);
+    Memo memo;
+    memo.loadText(text);
+    QTextCursor selectAll = memo.textCursor();
+    selectAll.select(QTextCursor::Document);
+    memo.setTextCursor(selectAll);
+    if (add)
+        memo.addLine(QStringLiteral("XY"));
+    else
+        memo.setLine(memo.lineCount() - 1, memo.line(memo.lineCount() - 1) + u"XY");
+    const QTextCursor cursor = memo.textCursor();
+    QVERIFY(!cursor.hasSelection());
+    QCOMPARE(cursor.blockNumber(), expectedBlock);
+    QCOMPARE(cursor.positionInBlock(), expectedColumn);
+}
+
+void TestMemo::replaceScrollsToInsertionPoint()
+{
+    Memo memo;
+    memo.resize(300, 120);
+    QStringList lines;
+    for (int i = 0; i < 500; ++i)
+        lines << QString::number(i);
+    memo.loadText(lines.join(u'\n'));
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    memo.verticalScrollBar()->setValue(0);
+    memo.setLine(memo.lineCount() - 1, QStringLiteral("end"));
+    QCoreApplication::processEvents();
+    const QRect cursorRect = memo.cursorRect();
+    QVERIFY(memo.viewport()->rect().contains(cursorRect.center()));
+}
+
+void TestMemo::clearEmptiesAndClearsMark()
+{
+    Memo memo;
+    memo.loadText(QStringLiteral("abc\ndef"));
+    memo.addLine(QStringLiteral("x"));
+    QVERIFY(memo.isModified());
+    memo.clearLines();
+    QCOMPARE(memo.text(), QString());
+    QCOMPARE(memo.lineCount(), 0);
+    QVERIFY(!memo.isModified());
+}
+
+void TestMemo::typingSetsMark()
+{
+    Memo memo;
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    QVERIFY(!memo.isModified());
+    QTest::keyClicks(&memo, QStringLiteral("ab"));
+    QTest::keyClick(&memo, Qt::Key_Return);
+    QVERIFY(memo.isModified());
+    QCOMPARE(memo.text(), QStringLiteral("ab\r\n"));
+    QCOMPARE(memo.lineCount(), 1);
+}
+
+void TestMemo::longLineIsReadWhole()
+{
+    Memo memo;
+    const QString longLine(100000, u'ド');
+    memo.loadText(QStringLiteral("first\n") + longLine);
+    QCOMPARE(memo.line(1), longLine);
+    memo.setLine(1, longLine + u"x");
+    QCOMPARE(memo.line(1).size(), longLine.size() + 1);
+}
+
+void TestMemo::textKeepsCharactersPlainTextWouldChange()
+{
+    Memo memo;
+    const QString text = QStringLiteral("a\u00A0b\u2028c");
+    memo.setLine(-1, text);
+    QCOMPARE(memo.text(), text);
+    QCOMPARE(memo.lineCount(), 1);
+}
+
+void TestMemo::pastedLineBreaksBecomeLines_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("CR LF") << "one\r\ntwo";
+    QTest::newRow("LF") << "one\ntwo";
+    QTest::newRow("CR") << "one\rtwo";
+}
+
+void TestMemo::pastedLineBreaksBecomeLines()
+{
+    QFETCH(QString, clipboard);
+    Memo memo;
+    QGuiApplication::clipboard()->setText(clipboard);
+    memo.paste();
+    QCOMPARE(memo.lineCount(), 2);
+    QCOMPARE(memo.text(), QStringLiteral("one\r\ntwo"));
+    QVERIFY(memo.isModified());
+}
+
+void TestMemo::tabMovesFocusAndLinesDoNotWrap()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *memo = new Memo(&window);
+    auto *next = new QLineEdit(&window);
+    layout->addWidget(memo);
+    layout->addWidget(next);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QVERIFY(next->hasFocus());
+    QCOMPARE(memo->text(), QString());
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+QTEST_MAIN(TestMemo)
 #include "tst_memo.moc"

@@ -1,0 +1,294 @@
+#include "app/Unit1.h"
+
+#include "app/applicationtitle.h"
+#include "charts/charttables.h"
+#include "charts/chartview.h"
+#include "controls/bevelpanel.h"
+#include "controls/commanderror.h"
+#include "controls/memo.h"
+#include "controls/speedbutton.h"
+#include "controls/stringgrid.h"
+#include "score/editcommands.h"
+#include "score/notetoken.h"
+#include "score/scoremarks.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int clientWidth = 560;
+constexpr int clientHeight = 360;
+constexpr int panelHeight = 80;
+constexpr int gridWidth = 337;
+constexpr QSize pushButtonSize(49, 23);
+constexpr QSize speedButtonSize(23, 22);
+
+const QString dialogFilter = QStringLiteral("*.txt (*)");
+
+// The window's font family is not on Linux; IPA P Gothic has the same metrics, so the layout
+// keeps its sizes.
+QFont windowFont()
+{
+    const QString family = QStringLiteral("ＭＳ Ｐゴシック");
+    QFont::insertSubstitution(family, QStringLiteral("IPAPGothic"));
+    QFont font(family);
+    font.setPixelSize(16);
+    return font;
+}
+
+} // namespace
+
+TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget *parent)
+    : QMainWindow(parent)
+    , m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>(this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Vintrope"));
+    setWindowIcon(QIcon(QStringLiteral(":/vintrope.xpm")));
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Button));
+    setPalette(windowPalette);
+
+    createControls();
+    createMenus();
+    OpenDialog1 = std::make_unique<FileDialog>(
+        *m_prompts, UserPrompts::FileMode::Open, dialogFilter, QStringLiteral("*.txt"));
+    SaveDialog1 = std::make_unique<FileDialog>(*m_prompts, UserPrompts::FileMode::Save, dialogFilter);
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls()
+{
+    auto *client = new QWidget(this);
+    client->setFont(windowFont());
+    client->setMinimumSize(clientWidth, clientHeight);
+    setCentralWidget(client);
+
+    Memo1 = new Memo(client);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("楽譜"));
+    Memo1->setFrameShape(QFrame::NoFrame);
+
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(panelHeight);
+
+    SG1 = new StringGrid(charts::columnCount, charts::rowCount, Panel1);
+    SG1->setObjectName(QStringLiteral("SG1"));
+    SG1->setAccessibleName(QStringLiteral("音階表"));
+    SG1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    SG1->setFixedWidth(gridWidth);
+    connect(SG1, &StringGrid::cellSelecting, this,
+        [this](int column, int row) { run(&TForm1::SG1SelectCell, column, row); });
+
+    Panel2 = new BevelPanel(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+
+    auto *panelLayout = new QHBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    panelLayout->addWidget(SG1);
+    panelLayout->addWidget(Panel2, 1);
+
+    auto *clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    clientLayout->addWidget(Memo1, 1);
+    clientLayout->addWidget(Panel1);
+
+    Button7 = addButton("Button7", QStringLiteral("Over"), 8, 4);
+    Button7->setToolTip(QStringLiteral("Over Blow & Draw による半音上げ"));
+    Button8 = addButton("Button8", QStringLiteral("Bend"), 8, 28);
+    Button8->setToolTip(QStringLiteral("Blow & Draw Bend による半音下げ"));
+    Button5 = addButton("Button5", QStringLiteral("改行"), 8, 52);
+    connect(Button5, &QPushButton::clicked, this, [this] { run(&TForm1::Button5Click); });
+    Button1 = addButton("Button1", QStringLiteral("Button1"), 60, 4);
+    Button1->setToolTip(QStringLiteral("Major/Minorの切り替え"));
+    Button1->setEnabled(false);
+    Button9 = addButton("Button9", QStringLiteral("説明"), 60, 28);
+    Button9->setToolTip(QStringLiteral("説明文の挿入"));
+    connect(Button9, &QPushButton::clicked, this, [this] { run(&TForm1::Button9Click); });
+    Button6 = addButton("Button6", QStringLiteral("コピー"), 60, 52);
+    Button6->setToolTip(QStringLiteral("作成文書をすべてコピー"));
+    connect(Button6, &QPushButton::clicked, this, [this] { run(&TForm1::Button6Click); });
+    SpeedButton1 = addSpeedButton("SpeedButton1", QStringLiteral(":/eighth_note.xpm"), 112, 4);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { run(&TForm1::SpeedButton1Click); });
+    SpeedButton2 = addSpeedButton("SpeedButton2", QStringLiteral(":/quarter_note.xpm"), 112, 28);
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { run(&TForm1::SpeedButton2Click); });
+    SpeedButton3 = addSpeedButton("SpeedButton3", QStringLiteral(":/half_note.xpm"), 112, 52);
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { run(&TForm1::SpeedButton3Click); });
+    Button4 = addButton("Button4", QStringLiteral("開く"), 168, 4);
+    Button3 = addButton("Button3", QStringLiteral("保存"), 168, 28);
+    Button2 = addButton("Button2", QStringLiteral("終了"), 168, 52);
+
+    setTabOrder(Memo1, SG1);
+    QWidget *previous = SG1;
+    for (QWidget *next : { Button7, Button8, Button5, Button1, Button9, Button6, Button4, Button3,
+             Button2 }) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+QPushButton *TForm1::addButton(const char *name, const QString &caption, int left, int top)
+{
+    auto *button = new QPushButton(caption, Panel2);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(caption);
+    button->setGeometry(QRect(QPoint(left, top), pushButtonSize));
+    return button;
+}
+
+SpeedButton *TForm1::addSpeedButton(const char *name, const QString &glyph, int left, int top)
+{
+    auto *button = new SpeedButton(QIcon(glyph), Panel2);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(QRect(QPoint(left, top), speedButtonSize));
+    return button;
+}
+
+void TForm1::createMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&File)"));
+    file->setObjectName(QStringLiteral("File1"));
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&Edit)"));
+    edit->setObjectName(QStringLiteral("Edit1"));
+    addMenuItem(edit, "Cut1", QStringLiteral("切り取り(cu&T)"), &TForm1::Cut1Click);
+    addMenuItem(edit, "Copy2", QStringLiteral("コピー(&Copy)"), &TForm1::Copy2Click);
+    addMenuItem(edit, "Past1", QStringLiteral("貼付け(&Past)"), &TForm1::Past1Click);
+    addMenuItem(edit, "Delete1", QStringLiteral("削除(&Delete)"), &TForm1::Delete1Click);
+    addMenuItem(edit, "Selectall1", QStringLiteral("全選択(&Select all)"), &TForm1::Selectall1Click);
+
+    QMenu *keyMode = menuBar()->addMenu(QStringLiteral("長短(&M)"));
+    keyMode->setObjectName(QStringLiteral("N1"));
+
+    QMenu *other = menuBar()->addMenu(QStringLiteral("その他(&H)"));
+    other->setObjectName(QStringLiteral("H1"));
+    addMenuItem(other, "About1", QStringLiteral("&About"), &TForm1::About1Click);
+}
+
+QAction *TForm1::addMenuItem(QMenu *menu, const char *name, const QString &caption,
+    void (TForm1::*handler)())
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
+    return action;
+}
+
+void TForm1::showError(const CommandError &error)
+{
+    m_prompts->showError(applicationTitle(QApplication::applicationFilePath()), error.message());
+}
+
+void TForm1::FormCreate()
+{
+    resize(minimumSizeHint());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+        screen()->availableGeometry()));
+    ShowMajorChart();
+    Memo1->clearLines();
+    Memo1->setFocus();
+}
+
+void TForm1::ShowMajorChart()
+{
+    charts::showMajorChart(*SG1, *Button1);
+}
+
+void TForm1::ShowMinorChart()
+{
+    charts::showMinorChart(*SG1, *Button1);
+}
+
+void TForm1::ShowBendChart()
+{
+    charts::showBendChart(*SG1);
+}
+
+void TForm1::ShowOverChart()
+{
+    charts::showOverChart(*SG1);
+}
+
+void TForm1::SG1SelectCell(int ACol, int ARow)
+{
+    score::enterNote(*Memo1, score::noteToken(*SG1, ACol, ARow));
+}
+
+void TForm1::SpeedButton1Click()
+{
+    score::appendToLastLine(*Memo1, score::eighthNote);
+}
+
+void TForm1::SpeedButton2Click()
+{
+    score::appendToLastLine(*Memo1, score::quarterNote);
+}
+
+void TForm1::SpeedButton3Click()
+{
+    score::appendToLastLine(*Memo1, score::halfNote);
+}
+
+void TForm1::Button5Click()
+{
+    score::addLineBreak(*Memo1);
+}
+
+void TForm1::Button9Click()
+{
+    score::addExplanation(*Memo1, Button8->toolTip(), Button7->toolTip());
+}
+
+void TForm1::Button6Click()
+{
+    score::copyAll(*Memo1);
+}
+
+void TForm1::Cut1Click()
+{
+    Memo1->cut();
+}
+
+void TForm1::Copy2Click()
+{
+    Memo1->copy();
+}
+
+void TForm1::Past1Click()
+{
+    Memo1->paste();
+}
+
+void TForm1::Delete1Click()
+{
+    score::deleteSelection(*Memo1);
+}
+
+void TForm1::Selectall1Click()
+{
+    Memo1->selectAll();
+}
+
+QString TForm1::aboutText()
+{
+    return QStringLiteral("10穴ハーモニカ（C調）専用、楽譜の読めない人のための楽譜作成\r\r"
+                          "企画制作：Vintrope プロジェクト：")
+        + QStringLiteral(VINTROPE_HOMEPAGE);
+}
+
+void TForm1::About1Click()
+{
+    m_prompts->inform(applicationTitle(QApplication::applicationFilePath()), aboutText());
+}

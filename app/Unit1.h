@@ -1,0 +1,101 @@
+// The main window: the score text above a bottom panel holding the chart grid and the buttons.
+//
+// How a click travels to the score: a press on a note cell makes SG1 raise cellSelecting()
+// before its current cell moves; SG1SelectCell builds the note token from the cell, its hole
+// header and its row label (score/notetoken), and score/scoremarks places it on the last line
+// of Memo1 or on a new one by the 50-byte rule, through Memo1's line list. The other buttons and
+// the menus reach the score, the charts and the files the same way: each handler below is a few
+// lines that call the folder doing the work, and run() shows any error a handler raises.
+//
+// No state is kept here apart from the controls: the chart in use lives in SG1's cells, the key
+// mode in Button1's caption, the score and its changed mark in Memo1, and the last file names in
+// the two file dialogs.
+#pragma once
+
+#include "controls/commanderror.h"
+#include "controls/filedialog.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class BevelPanel;
+class Memo;
+class QAction;
+class QFrame;
+class QMenu;
+class QPushButton;
+class SpeedButton;
+class StringGrid;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // prompts answers every dialog; by default the real ones.
+    explicit TForm1(std::unique_ptr<UserPrompts> prompts = nullptr, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Handlers, one per control event.
+    void SG1SelectCell(int ACol, int ARow);
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void Button5Click();
+    void Button9Click();
+    void Button6Click();
+    void Cut1Click();
+    void Copy2Click();
+    void Past1Click();
+    void Delete1Click();
+    void Selectall1Click();
+    void About1Click();
+
+    // The About message; its two paragraphs are separated by two CR characters.
+    static QString aboutText();
+
+private:
+    void FormCreate();
+    void ShowMajorChart();
+    void ShowMinorChart();
+    void ShowBendChart();
+    void ShowOverChart();
+
+    void createControls();
+    void createMenus();
+    QPushButton *addButton(const char *name, const QString &caption, int left, int top);
+    SpeedButton *addSpeedButton(const char *name, const QString &glyph, int left, int top);
+    QAction *addMenuItem(QMenu *menu, const char *name, const QString &caption,
+        void (TForm1::*handler)());
+    // Runs a handler; an error it raises is shown in an error box and the program goes on.
+    template<typename... Args>
+    void run(void (TForm1::*handler)(Args...), Args... args)
+    {
+        try {
+            (this->*handler)(args...);
+        } catch (const CommandError &error) {
+            showError(error);
+        }
+    }
+    void showError(const CommandError &error);
+
+    std::unique_ptr<UserPrompts> m_prompts;
+
+    Memo *Memo1 = nullptr;
+    QFrame *Panel1 = nullptr;
+    StringGrid *SG1 = nullptr;
+    BevelPanel *Panel2 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QPushButton *Button5 = nullptr;
+    QPushButton *Button6 = nullptr;
+    QPushButton *Button7 = nullptr;
+    QPushButton *Button8 = nullptr;
+    QPushButton *Button9 = nullptr;
+    SpeedButton *SpeedButton1 = nullptr;
+    SpeedButton *SpeedButton2 = nullptr;
+    SpeedButton *SpeedButton3 = nullptr;
+    std::unique_ptr<FileDialog> OpenDialog1;
+    std::unique_ptr<FileDialog> SaveDialog1;
+};

@@ -1,0 +1,57 @@
+#include "controls/userprompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+DialogPrompts::DialogPrompts(QWidget *parent)
+    : m_parent(parent)
+{
+}
+
+QString DialogPrompts::chooseFile(FileMode mode, const QString &filter, const QString &initialName)
+{
+    QFileDialog dialog(m_parent);
+    dialog.setNameFilter(filter);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (mode == FileMode::Open) {
+        // A name that does not exist yet starts a new score, so any name is accepted.
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    if (!initialName.isEmpty())
+        dialog.selectFile(initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+UserPrompts::Answer DialogPrompts::confirm(const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), question, QMessageBox::NoButton,
+        m_parent);
+    QPushButton *yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    if (box.clickedButton() == no)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
+void DialogPrompts::inform(const QString &caption, const QString &message)
+{
+    QMessageBox::information(m_parent, caption, message);
+}
+
+void DialogPrompts::showError(const QString &caption, const QString &message)
+{
+    QMessageBox::critical(m_parent, caption, message);
+}

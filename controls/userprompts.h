@@ -1,0 +1,36 @@
+// Every question, message and file dialog the program puts to the user goes through this one
+// interface, so tests answer in place of a person and the window code never blocks on a dialog.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class UserPrompts {
+public:
+    enum class Answer { Yes, No, Cancel };
+    enum class FileMode { Open, Save };
+
+    virtual ~UserPrompts() = default;
+
+    // The full path accepted in a file dialog, or an empty string when it was cancelled.
+    virtual QString chooseFile(FileMode mode, const QString &filter, const QString &initialName) = 0;
+    // A Yes/No/Cancel question captioned "確認"; Esc and the close box answer Cancel.
+    virtual Answer confirm(const QString &question) = 0;
+    virtual void inform(const QString &caption, const QString &message) = 0;
+    virtual void showError(const QString &caption, const QString &message) = 0;
+};
+
+// The real dialogs, modal to parent.
+class DialogPrompts : public UserPrompts {
+public:
+    explicit DialogPrompts(QWidget *parent);
+
+    QString chooseFile(FileMode mode, const QString &filter, const QString &initialName) override;
+    Answer confirm(const QString &question) override;
+    void inform(const QString &caption, const QString &message) override;
+    void showError(const QString &caption, const QString &message) override;
+
+private:
+    QWidget *m_parent;
+};

@@ -1,0 +1,29 @@
+// Everything that note entry and the small buttons write into the score, placed by the score's
+// line rules: a token joins the last line while that line is under 50 bytes, a duration mark
+// always joins it, and a line break or an explanation goes through the line list's add.
+#pragma once
+
+#include <QString>
+
+class Memo;
+
+namespace score {
+
+// Shift-JIS bytes a last line may hold before the next note token starts a new line.
+constexpr int lineLimit = 50;
+
+inline const QString eighthNote = QStringLiteral("-");
+inline const QString quarterNote = QStringLiteral("--");
+inline const QString halfNote = QStringLiteral("----");
+
+// Appends the token to the last line, or starts a new line with it when the last line has
+// reached the limit. An empty token still ends a full line.
+void enterNote(Memo &memo, const QString &token);
+// Appends mark to the last line, however long it is.
+void appendToLastLine(Memo &memo, const QString &mark);
+// Ends the last line, or adds an empty line when the text already ends with a line break.
+void addLineBreak(Memo &memo);
+// Adds the lines explaining the "B" and "O" technique labels, from the two buttons' hints.
+void addExplanation(Memo &memo, const QString &bendHint, const QString &overHint);
+
+} // namespace score

@@ -1,0 +1,33 @@
+#include "tests/support/scriptedprompts.h"
+
+#include <QTest>
+
+QString ScriptedPrompts::chooseFile(FileMode mode, const QString &, const QString &initialName)
+{
+    log << (mode == FileMode::Open ? u"open " : u"save ") + initialName;
+    if (fileNames.isEmpty()) {
+        qWarning("file dialog shown with no scripted answer");
+        return {};
+    }
+    return fileNames.takeFirst();
+}
+
+UserPrompts::Answer ScriptedPrompts::confirm(const QString &question)
+{
+    log << u"confirm " + question;
+    if (answers.isEmpty()) {
+        qWarning("question asked with no scripted answer");
+        return Answer::Cancel;
+    }
+    return answers.takeFirst();
+}
+
+void ScriptedPrompts::inform(const QString &caption, const QString &message)
+{
+    log << u"inform " + caption + u'|' + message;
+}
+
+void ScriptedPrompts::showError(const QString &caption, const QString &message)
+{
+    log << u"error " + caption + u'|' + message;
+}

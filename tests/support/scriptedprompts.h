@@ -1,0 +1,24 @@
+// Answers the program's dialogs from a script, and logs every dialog it was shown, so window tests
+// can drive commands that ask questions without a person.
+#pragma once
+
+#include "controls/userprompts.h"
+
+#include <QList>
+#include <QStringList>
+
+class ScriptedPrompts : public UserPrompts {
+public:
+    // Names accepted by the next file dialogs, in order; an empty name cancels that dialog.
+    QStringList fileNames;
+    // Answers to the next questions, in order.
+    QList<Answer> answers;
+    // One entry per dialog shown: "open <initial name>", "save <initial name>",
+    // "confirm <question>", "inform <caption>|<text>", "error <caption>|<text>".
+    QStringList log;
+
+    QString chooseFile(FileMode mode, const QString &filter, const QString &initialName) override;
+    Answer confirm(const QString &question) override;
+    void inform(const QString &caption, const QString &message) override;
+    void showError(const QString &caption, const QString &message) override;
+};
