@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/applicationtitle.h"
+#include "charts/chartmodes.h"
 #include "charts/charttables.h"
 #include "charts/chartview.h"
 #include "controls/bevelpanel.h"
@@ -45,8 +46,8 @@ QFont windowFont()
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget *parent)
-    : QMainWindow(parent)
-    , m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>(this))
+    : QMainWindow(parent),
+      m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vintrope"));
@@ -59,7 +60,8 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget *parent)
     createMenus();
     OpenDialog1 = std::make_unique<FileDialog>(
         *m_prompts, UserPrompts::FileMode::Open, dialogFilter, QStringLiteral("*.txt"));
-    SaveDialog1 = std::make_unique<FileDialog>(*m_prompts, UserPrompts::FileMode::Save, dialogFilter);
+    SaveDialog1
+        = std::make_unique<FileDialog>(*m_prompts, UserPrompts::FileMode::Save, dialogFilter);
 
     FormCreate();
 }
@@ -107,8 +109,10 @@ void TForm1::createControls()
 
     Button7 = addButton("Button7", QStringLiteral("Over"), 8, 4);
     Button7->setToolTip(QStringLiteral("Over Blow & Draw による半音上げ"));
+    connect(Button7, &QPushButton::clicked, this, [this] { run(&TForm1::Button7Click); });
     Button8 = addButton("Button8", QStringLiteral("Bend"), 8, 28);
     Button8->setToolTip(QStringLiteral("Blow & Draw Bend による半音下げ"));
+    connect(Button8, &QPushButton::clicked, this, [this] { run(&TForm1::Button8Click); });
     Button5 = addButton("Button5", QStringLiteral("改行"), 8, 52);
     connect(Button5, &QPushButton::clicked, this, [this] { run(&TForm1::Button5Click); });
     Button1 = addButton("Button1", QStringLiteral("Button1"), 60, 4);
@@ -132,8 +136,8 @@ void TForm1::createControls()
 
     setTabOrder(Memo1, SG1);
     QWidget *previous = SG1;
-    for (QWidget *next : { Button7, Button8, Button5, Button1, Button9, Button6, Button4, Button3,
-             Button2 }) {
+    for (QWidget *next :
+        { Button7, Button8, Button5, Button1, Button9, Button6, Button4, Button3, Button2 }) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -167,18 +171,21 @@ void TForm1::createMenus()
     addMenuItem(edit, "Copy2", QStringLiteral("コピー(&Copy)"), &TForm1::Copy2Click);
     addMenuItem(edit, "Past1", QStringLiteral("貼付け(&Past)"), &TForm1::Past1Click);
     addMenuItem(edit, "Delete1", QStringLiteral("削除(&Delete)"), &TForm1::Delete1Click);
-    addMenuItem(edit, "Selectall1", QStringLiteral("全選択(&Select all)"), &TForm1::Selectall1Click);
+    addMenuItem(
+        edit, "Selectall1", QStringLiteral("全選択(&Select all)"), &TForm1::Selectall1Click);
 
     QMenu *keyMode = menuBar()->addMenu(QStringLiteral("長短(&M)"));
     keyMode->setObjectName(QStringLiteral("N1"));
+    addMenuItem(keyMode, "maJor1", QStringLiteral("メジャー(ma&Jor)"), &TForm1::maJor1Click);
+    addMenuItem(keyMode, "miNor1", QStringLiteral("マイナー(mi&Nor)"), &TForm1::miNor1Click);
 
     QMenu *other = menuBar()->addMenu(QStringLiteral("その他(&H)"));
     other->setObjectName(QStringLiteral("H1"));
     addMenuItem(other, "About1", QStringLiteral("&About"), &TForm1::About1Click);
 }
 
-QAction *TForm1::addMenuItem(QMenu *menu, const char *name, const QString &caption,
-    void (TForm1::*handler)())
+QAction *TForm1::addMenuItem(
+    QMenu *menu, const char *name, const QString &caption, void (TForm1::*handler)())
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
@@ -194,8 +201,8 @@ void TForm1::showError(const CommandError &error)
 void TForm1::FormCreate()
 {
     resize(minimumSizeHint());
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-        screen()->availableGeometry()));
+    setGeometry(QStyle::alignedRect(
+        Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
     ShowMajorChart();
     Memo1->clearLines();
     Memo1->setFocus();
@@ -204,21 +211,6 @@ void TForm1::FormCreate()
 void TForm1::ShowMajorChart()
 {
     charts::showMajorChart(*SG1, *Button1);
-}
-
-void TForm1::ShowMinorChart()
-{
-    charts::showMinorChart(*SG1, *Button1);
-}
-
-void TForm1::ShowBendChart()
-{
-    charts::showBendChart(*SG1);
-}
-
-void TForm1::ShowOverChart()
-{
-    charts::showOverChart(*SG1);
 }
 
 void TForm1::SG1SelectCell(int ACol, int ARow)
@@ -279,6 +271,26 @@ void TForm1::Delete1Click()
 void TForm1::Selectall1Click()
 {
     Memo1->selectAll();
+}
+
+void TForm1::maJor1Click()
+{
+    charts::switchToMajor(*SG1, *Button1, *Memo1);
+}
+
+void TForm1::miNor1Click()
+{
+    charts::switchToMinor(*SG1, *Button1, *Memo1);
+}
+
+void TForm1::Button7Click()
+{
+    charts::toggleOverChart(*SG1, *Button1);
+}
+
+void TForm1::Button8Click()
+{
+    charts::toggleBendChart(*SG1, *Button1);
 }
 
 QString TForm1::aboutText()

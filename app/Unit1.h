@@ -16,7 +16,6 @@
 #include "controls/filedialog.h"
 
 #include <QMainWindow>
-
 #include <memory>
 
 class BevelPanel;
@@ -49,6 +48,10 @@ public:
     void Delete1Click();
     void Selectall1Click();
     void About1Click();
+    void maJor1Click();
+    void miNor1Click();
+    void Button7Click();
+    void Button8Click();
 
     // The About message; its two paragraphs are separated by two CR characters.
     static QString aboutText();
@@ -56,16 +59,13 @@ public:
 private:
     void FormCreate();
     void ShowMajorChart();
-    void ShowMinorChart();
-    void ShowBendChart();
-    void ShowOverChart();
 
     void createControls();
     void createMenus();
     QPushButton *addButton(const char *name, const QString &caption, int left, int top);
     SpeedButton *addSpeedButton(const char *name, const QString &glyph, int left, int top);
-    QAction *addMenuItem(QMenu *menu, const char *name, const QString &caption,
-        void (TForm1::*handler)());
+    QAction *addMenuItem(
+        QMenu *menu, const char *name, const QString &caption, void (TForm1::*handler)());
     // Runs a handler; an error it raises is shown in an error box and the program goes on.
     template<typename... Args>
     void run(void (TForm1::*handler)(Args...), Args... args)

@@ -11,13 +11,11 @@ const ChartTable minor { 2,
     { u"Mi１２３４５６７８９10", u"ふドﾐbソドﾐbソドﾐbソド", u"すレソシレﾌｧﾗbシレﾌｧﾗb" } };
 
 const ChartTable bend { 3,
-    { u"Mj １ ２ ３ ４ ５ ６ ７ ８ ９ 10 ",
-        u"ふB                  ドbミbソbドb",
+    { u"Mj １ ２ ３ ４ ５ ６ ７ ８ ９ 10 ", u"ふB                  ドbミbソbドb",
         u"すBレbソbシbレbﾌｧbラb            " } };
 
 const ChartTable over { 3,
-    { u"Mj １ ２ ３ ４ ５ ６ ７ ８ ９ 10 ",
-        u"ふO                  ド#   ソ#   ",
+    { u"Mj １ ２ ３ ４ ５ ６ ７ ８ ９ 10 ", u"ふO                  ド#   ソ#   ",
         u"すOレ#      レ#ﾌｧ#ラ#            " } };
 
 QString cellText(const ChartTable &chart, int column, int row)

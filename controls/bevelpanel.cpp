@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-BevelPanel::BevelPanel(QWidget *parent)
-    : QFrame(parent)
+BevelPanel::BevelPanel(QWidget *parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::NoFrame);
     setContentsMargins(2, 2, 2, 2);

@@ -3,15 +3,11 @@
 #pragma once
 
 #include <QString>
-
 #include <exception>
 
 class CommandError : public std::exception {
 public:
-    explicit CommandError(QString message)
-        : m_message(std::move(message))
-    {
-    }
+    explicit CommandError(QString message) : m_message(std::move(message)) { }
     const QString &message() const { return m_message; }
     const char *what() const noexcept override { return "command failed"; }
 

@@ -1,11 +1,8 @@
 #include "controls/filedialog.h"
 
-FileDialog::FileDialog(UserPrompts &prompts, UserPrompts::FileMode mode, QString filter,
-    QString fileName)
-    : m_prompts(prompts)
-    , m_mode(mode)
-    , m_filter(std::move(filter))
-    , m_fileName(std::move(fileName))
+FileDialog::FileDialog(
+    UserPrompts &prompts, UserPrompts::FileMode mode, QString filter, QString fileName)
+    : m_prompts(prompts), m_mode(mode), m_filter(std::move(filter)), m_fileName(std::move(fileName))
 {
 }
 

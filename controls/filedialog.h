@@ -5,8 +5,8 @@
 
 class FileDialog {
 public:
-    FileDialog(UserPrompts &prompts, UserPrompts::FileMode mode, QString filter,
-        QString fileName = {});
+    FileDialog(
+        UserPrompts &prompts, UserPrompts::FileMode mode, QString filter, QString fileName = {});
 
     // Runs the dialog; true when a name was accepted, which then becomes FileName().
     bool Execute();

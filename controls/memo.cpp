@@ -2,8 +2,7 @@
 
 #include <QTextBlock>
 
-Memo::Memo(QWidget *parent)
-    : QPlainTextEdit(parent)
+Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(NoWrap);
     setTabChangesFocus(true);

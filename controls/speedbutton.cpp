@@ -1,7 +1,6 @@
 #include "controls/speedbutton.h"
 
-SpeedButton::SpeedButton(const QIcon &glyph, QWidget *parent)
-    : QToolButton(parent)
+SpeedButton::SpeedButton(const QIcon &glyph, QWidget *parent) : QToolButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAutoRaise(false);

@@ -4,10 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-DialogPrompts::DialogPrompts(QWidget *parent)
-    : m_parent(parent)
-{
-}
+DialogPrompts::DialogPrompts(QWidget *parent) : m_parent(parent) { }
 
 QString DialogPrompts::chooseFile(FileMode mode, const QString &filter, const QString &initialName)
 {
@@ -31,8 +28,8 @@ QString DialogPrompts::chooseFile(FileMode mode, const QString &filter, const QS
 
 UserPrompts::Answer DialogPrompts::confirm(const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), question, QMessageBox::NoButton,
-        m_parent);
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("確認"), question, QMessageBox::NoButton, m_parent);
     QPushButton *yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
     QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);

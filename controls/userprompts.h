@@ -14,7 +14,8 @@ public:
     virtual ~UserPrompts() = default;
 
     // The full path accepted in a file dialog, or an empty string when it was cancelled.
-    virtual QString chooseFile(FileMode mode, const QString &filter, const QString &initialName) = 0;
+    virtual QString chooseFile(FileMode mode, const QString &filter, const QString &initialName)
+        = 0;
     // A Yes/No/Cancel question captioned "確認"; Esc and the close box answer Cancel.
     virtual Answer confirm(const QString &question) = 0;
     virtual void inform(const QString &caption, const QString &message) = 0;

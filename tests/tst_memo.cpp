@@ -67,15 +67,30 @@ void TestMemo::replaceLastLine_data()
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("modified");
-    QTest::newRow("empty text becomes the replacement") << "" << "S" << "S" << true;
-    QTest::newRow("empty text replaced by nothing") << "" << "" << "" << false;
-    QTest::newRow("keeps the following break") << "abc\n" << "X" << "X\r\n" << true;
-    QTest::newRow("same text still marks") << "abc" << "abc" << "abc" << true;
-    QTest::newRow("empty last line replaced by nothing") << "abc\n\n" << "" << "abc\r\n\r\n"
+    QTest::newRow("empty text becomes the replacement") << ""
+                                                        << "S"
+                                                        << "S" << true;
+    QTest::newRow("empty text replaced by nothing") << ""
+                                                    << ""
+                                                    << "" << false;
+    QTest::newRow("keeps the following break") << "abc\n"
+                                               << "X"
+                                               << "X\r\n"
+                                               << true;
+    QTest::newRow("same text still marks") << "abc"
+                                           << "abc"
+                                           << "abc" << true;
+    QTest::newRow("empty last line replaced by nothing") << "abc\n\n"
+                                                         << ""
+                                                         << "abc\r\n\r\n"
                                                          << false;
-    QTest::newRow("non-empty line emptied") << "a\nbc" << "" << "a\r\n" << true;
-    QTest::newRow("earlier lines untouched") << "one\ntwo\nthree" << "3" << "one\r\ntwo\r\n3"
-                                             << true;
+    QTest::newRow("non-empty line emptied") << "a\nbc"
+                                            << ""
+                                            << "a\r\n"
+                                            << true;
+    QTest::newRow("earlier lines untouched") << "one\ntwo\nthree"
+                                             << "3"
+                                             << "one\r\ntwo\r\n3" << true;
 }
 
 void TestMemo::replaceLastLine()
@@ -98,12 +113,29 @@ void TestMemo::addLine_data()
     QTest::addColumn<QString>("added");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("count");
-    QTest::newRow("to empty text") << "" << "S" << "S\r\n" << 1;
-    QTest::newRow("after unterminated line") << "abc" << "S" << "abc\r\nS" << 2;
-    QTest::newRow("after terminated line") << "abc\n" << "S" << "abc\r\nS\r\n" << 2;
-    QTest::newRow("nothing ends unterminated line") << "abc" << "" << "abc\r\n" << 1;
-    QTest::newRow("nothing after break adds empty line") << "abc\n" << "" << "abc\r\n\r\n" << 2;
-    QTest::newRow("nothing to empty text") << "" << "" << "\r\n" << 1;
+    QTest::newRow("to empty text") << ""
+                                   << "S"
+                                   << "S\r\n"
+                                   << 1;
+    QTest::newRow("after unterminated line") << "abc"
+                                             << "S"
+                                             << "abc\r\nS" << 2;
+    QTest::newRow("after terminated line") << "abc\n"
+                                           << "S"
+                                           << "abc\r\nS\r\n"
+                                           << 2;
+    QTest::newRow("nothing ends unterminated line") << "abc"
+                                                    << ""
+                                                    << "abc\r\n"
+                                                    << 1;
+    QTest::newRow("nothing after break adds empty line") << "abc\n"
+                                                         << ""
+                                                         << "abc\r\n\r\n"
+                                                         << 2;
+    QTest::newRow("nothing to empty text") << ""
+                                           << ""
+                                           << "\r\n"
+                                           << 1;
 }
 
 void TestMemo::addLine()

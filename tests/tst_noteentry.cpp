@@ -62,8 +62,7 @@ void TestNoteEntry::tokenPlacement_data()
     QTest::addColumn<QString>("expected");
     const QString bytes49(49, u'a');
     const QString bytes50(50, u'a');
-    QTest::newRow("first token on empty score is the whole text")
-        << "" << majorToken << majorToken;
+    QTest::newRow("first token on empty score is the whole text") << "" << majorToken << majorToken;
     QTest::newRow("49-byte line takes one more") << bytes49 << majorToken << bytes49 + majorToken;
     QTest::newRow("50-byte line sends token to new line")
         << bytes50 << majorToken << bytes50 + u'\n' + majorToken;
@@ -74,12 +73,15 @@ void TestNoteEntry::tokenPlacement_data()
     QTest::newRow("half-width katakana count one byte each")
         << QString(49, u'ｱ') << majorToken << QString(49, u'ｱ') + majorToken;
     QTest::newRow("token joins line before final break")
-        << "abc\n" << majorToken << u"abc" + majorToken + u'\n';
-    QTest::newRow("token joins mode line") << "=== Minor ===\n" << majorToken
-                                           << u"=== Minor ===" + majorToken + u'\n';
+        << "abc\n"
+        << majorToken << u"abc" + majorToken + u'\n';
+    QTest::newRow("token joins mode line") << "=== Minor ===\n"
+                                           << majorToken << u"=== Minor ===" + majorToken + u'\n';
     QTest::newRow("full line before break gets new line")
         << bytes50 + u'\n' << majorToken << bytes50 + u'\n' + majorToken + u'\n';
-    QTest::newRow("blank cell leaves short line as it was") << "abc" << "" << "abc";
+    QTest::newRow("blank cell leaves short line as it was") << "abc"
+                                                            << ""
+                                                            << "abc";
     QTest::newRow("blank cell ends a full line") << bytes50 << "" << bytes50 + u'\n';
     QTest::newRow("blank cell after ended full line adds empty line")
         << bytes50 + u'\n' << "" << bytes50 + u"\n\n";
@@ -158,8 +160,7 @@ void TestNoteEntry::explanationLinesThenTokenJoins()
     score::enterNote(memo, majorToken);
     score::addExplanation(memo, QStringLiteral("bend hint"), QStringLiteral("over hint"));
     score::enterNote(memo, majorToken);
-    QCOMPARE(memo.text(),
-        majorToken + u"\r\nB : bend hint\r\nO : over hint" + majorToken);
+    QCOMPARE(memo.text(), majorToken + u"\r\nB : bend hint\r\nO : over hint" + majorToken);
 }
 
 // The worked example: each row applies the first `steps` actions to a fresh window.
@@ -175,8 +176,7 @@ void TestNoteEntry::workedExampleByClicks_data()
     QTest::newRow("line break ends line") << 4 << line + u"\r\n" << 1;
     QTest::newRow("hole 5 blow joins ended line") << 5 << line + u" ミ(５:ふ)\r\n" << 1;
     QTest::newRow("second line break adds line") << 6 << line + u" ミ(５:ふ)\r\n\r\n" << 2;
-    QTest::newRow("hole 6 draw on new line")
-        << 7 << line + u" ミ(５:ふ)\r\n ラ(６:す)\r\n" << 2;
+    QTest::newRow("hole 6 draw on new line") << 7 << line + u" ミ(５:ふ)\r\n ラ(６:す)\r\n" << 2;
 }
 
 void TestNoteEntry::workedExampleByClicks()
