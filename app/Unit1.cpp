@@ -9,15 +9,18 @@
 #include "controls/memo.h"
 #include "controls/speedbutton.h"
 #include "controls/stringgrid.h"
+#include "files/scorecommands.h"
 #include "score/editcommands.h"
 #include "score/notetoken.h"
 #include "score/scoremarks.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -43,6 +46,12 @@ QFont windowFont()
     return font;
 }
 
+// Caption of plain message boxes and of the error box.
+QString title()
+{
+    return applicationTitle(QApplication::applicationFilePath());
+}
+
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget *parent)
@@ -62,6 +71,8 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget *parent)
         *m_prompts, UserPrompts::FileMode::Open, dialogFilter, QStringLiteral("*.txt"));
     SaveDialog1
         = std::make_unique<FileDialog>(*m_prompts, UserPrompts::FileMode::Save, dialogFilter);
+
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitData);
 
     FormCreate();
 }
@@ -131,8 +142,11 @@ void TForm1::createControls()
     SpeedButton3 = addSpeedButton("SpeedButton3", QStringLiteral(":/half_note.xpm"), 112, 52);
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { run(&TForm1::SpeedButton3Click); });
     Button4 = addButton("Button4", QStringLiteral("開く"), 168, 4);
+    connect(Button4, &QPushButton::clicked, this, [this] { run(&TForm1::Button4Click); });
     Button3 = addButton("Button3", QStringLiteral("保存"), 168, 28);
+    connect(Button3, &QPushButton::clicked, this, [this] { run(&TForm1::Button3Click); });
     Button2 = addButton("Button2", QStringLiteral("終了"), 168, 52);
+    connect(Button2, &QPushButton::clicked, this, [this] { run(&TForm1::Button2Click); });
 
     setTabOrder(Memo1, SG1);
     QWidget *previous = SG1;
@@ -164,6 +178,9 @@ void TForm1::createMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&File)"));
     file->setObjectName(QStringLiteral("File1"));
+    addMenuItem(file, "Load1", QStringLiteral("開く(&Open)"), &TForm1::Load1Click);
+    addMenuItem(file, "Save1", QStringLiteral("保存(&Save)"), &TForm1::Save1Click);
+    addMenuItem(file, "eXit1", QStringLiteral("終了(e&Xit)"), &TForm1::eXit1Click);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&Edit)"));
     edit->setObjectName(QStringLiteral("Edit1"));
@@ -195,7 +212,7 @@ QAction *TForm1::addMenuItem(
 
 void TForm1::showError(const CommandError &error)
 {
-    m_prompts->showError(applicationTitle(QApplication::applicationFilePath()), error.message());
+    m_prompts->showError(title(), error.message());
 }
 
 void TForm1::FormCreate()
@@ -302,5 +319,68 @@ QString TForm1::aboutText()
 
 void TForm1::About1Click()
 {
-    m_prompts->inform(applicationTitle(QApplication::applicationFilePath()), aboutText());
+    m_prompts->inform(title(), aboutText());
+}
+
+void TForm1::Load1Click()
+{
+    if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { SaveScore(); }))
+        OpenScore();
+}
+
+void TForm1::Button4Click()
+{
+    Load1Click();
+}
+
+void TForm1::Save1Click()
+{
+    SaveScore();
+}
+
+void TForm1::Button3Click()
+{
+    Save1Click();
+}
+
+void TForm1::eXit1Click()
+{
+    close();
+}
+
+void TForm1::Button2Click()
+{
+    close();
+}
+
+void TForm1::FormCloseQuery(bool &CanClose)
+{
+    CanClose = files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { SaveScore(); });
+}
+
+void TForm1::OpenScore()
+{
+    files::openScore(*Memo1, *OpenDialog1, *SaveDialog1, *m_prompts, title());
+}
+
+void TForm1::SaveScore()
+{
+    files::saveScore(*Memo1, *SaveDialog1);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    bool CanClose = true;
+    // A save that fails inside the question abandons the close.
+    event->setAccepted(run(&TForm1::FormCloseQuery, CanClose) && CanClose);
+}
+
+void TForm1::commitData(QSessionManager &manager)
+{
+    if (!manager.allowsInteraction())
+        return;
+    bool CanClose = true;
+    if (!run(&TForm1::FormCloseQuery, CanClose) || !CanClose)
+        manager.cancel();
+    manager.release();
 }

@@ -9,7 +9,7 @@
 //
 // No state is kept here apart from the controls: the chart in use lives in SG1's cells, the key
 // mode in Button1's caption, the score and its changed mark in Memo1, and the last file names in
-// the two file dialogs.
+// the two file dialogs. Closing, by any route, goes through FormCloseQuery.
 #pragma once
 
 #include "controls/commanderror.h"
@@ -24,6 +24,7 @@ class QAction;
 class QFrame;
 class QMenu;
 class QPushButton;
+class QSessionManager;
 class SpeedButton;
 class StringGrid;
 
@@ -52,12 +53,26 @@ public:
     void miNor1Click();
     void Button7Click();
     void Button8Click();
+    void Load1Click();
+    void Button4Click();
+    void Save1Click();
+    void Button3Click();
+    void eXit1Click();
+    void Button2Click();
+    // Every attempt to close the window, logging off included, comes here first.
+    void FormCloseQuery(bool &CanClose);
 
     // The About message; its two paragraphs are separated by two CR characters.
     static QString aboutText();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void FormCreate();
+    void OpenScore();
+    void SaveScore();
+    void commitData(QSessionManager &manager);
     void ShowMajorChart();
 
     void createControls();
@@ -67,13 +82,16 @@ private:
     QAction *addMenuItem(
         QMenu *menu, const char *name, const QString &caption, void (TForm1::*handler)());
     // Runs a handler; an error it raises is shown in an error box and the program goes on.
-    template<typename... Args>
-    void run(void (TForm1::*handler)(Args...), Args... args)
+    // Returns false when the handler failed.
+    template<typename... Params, typename... Args>
+    bool run(void (TForm1::*handler)(Params...), Args &&...args)
     {
         try {
-            (this->*handler)(args...);
+            (this->*handler)(std::forward<Args>(args)...);
+            return true;
         } catch (const CommandError &error) {
             showError(error);
+            return false;
         }
     }
     void showError(const CommandError &error);

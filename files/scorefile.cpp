@@ -1,0 +1,77 @@
+#include "files/scorefile.h"
+
+#include "controls/commanderror.h"
+#include "text/cp932.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace files {
+
+namespace {
+
+[[noreturn]] void failOpen(const QString &path, const QString &reason)
+{
+    throw CommandError(u"「" + path + u"」を開けません。\n" + reason);
+}
+
+[[noreturn]] void failSave(const QString &path, const QString &reason)
+{
+    throw CommandError(u"「" + path + u"」を保存できません。\n" + reason);
+}
+
+QString unencodableReason(const QString &text, qsizetype at)
+{
+    const char32_t character = QStringView(text).mid(at).toUcs4().at(0);
+    const qsizetype line = QStringView(text).left(at).count(u'\n') + 1;
+    const QString code = QString::number(uint(character), 16).toUpper().rightJustified(4, u'0');
+    return QStringLiteral("%1 行目の文字「%2」(U+%3) は Shift-JIS で保存できません。")
+        .arg(QString::number(line), QString::fromUcs4(&character, 1), code);
+}
+
+} // namespace
+
+QString readScoreFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        failOpen(path, QStringLiteral("フォルダーです。"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        failOpen(path, file.errorString());
+    // Reading one byte past the limit tells a file that is too large without reading all of it.
+    const QByteArray bytes = file.read(maximumScoreBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        failOpen(path, file.errorString());
+    if (bytes.size() > maximumScoreBytes)
+        failOpen(path,
+            QStringLiteral("ファイルが大きすぎます。開けるのは %1 MiB までです。")
+                .arg(maximumScoreBytes / (1024 * 1024)));
+    QString text = cp932::decode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+void writeScoreFile(const QString &path, const QString &text)
+{
+    const cp932::Encoded encoded = cp932::encode(text);
+    if (encoded.firstUnencodable >= 0)
+        failSave(path, unencodableReason(text, encoded.firstUnencodable));
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        failSave(path, file.errorString());
+    // QSaveFile can report a commit as done after a write that failed on a full disk, so every
+    // write and the flush are checked before committing.
+    if (file.write(encoded.bytes) != encoded.bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        failSave(path, reason);
+    }
+    if (!file.commit())
+        failSave(path, file.errorString());
+}
+
+} // namespace files
