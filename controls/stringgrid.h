@@ -7,7 +7,9 @@
 // so note entry sees exactly one event per deliberate selection.
 #pragma once
 
+#include <QPoint>
 #include <QTableWidget>
+#include <optional>
 
 class StringGrid : public QTableWidget {
     Q_OBJECT
@@ -21,6 +23,9 @@ public:
     int currentColumn() const { return QTableWidget::currentColumn(); }
     int currentRow() const { return QTableWidget::currentRow(); }
 
+    // Row 0 and column 0 hold labels: never current, never selected.
+    static bool isFixed(int column, int row) { return column == 0 || row == 0; }
+
 signals:
     void cellSelecting(int column, int row);
 
@@ -31,4 +36,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // Typed text never searches for a cell.
+    void keyboardSearch(const QString &) override { }
+
+private:
+    // Raises cellSelecting for (column, row), then makes it the current cell and the whole
+    // highlighted range. A press selects the cell under it even when it already is current.
+    void selectCell(int column, int row);
+    // Like selectCell, but only when the cell differs from the current one: a key or wheel step
+    // that cannot move raises nothing.
+    void moveTo(int column, int row);
+    // Moves the current cell silently, as at construction.
+    void makeCurrent(int column, int row);
+    // Where a navigation key takes the current cell, or nothing when the grid does not use it.
+    std::optional<QPoint> keyTarget(const QKeyEvent *event) const;
+
+    int lastColumn() const { return columnCount() - 1; }
+    int lastRow() const { return rowCount() - 1; }
+
+    // Wheel rotation not yet worth a whole step (a step is 120 units of angleDelta).
+    int m_wheelRemainder = 0;
 };

@@ -31,7 +31,8 @@ void openScore(Memo &score, FileDialog &openDialog, FileDialog &saveDialog, User
     if (!openDialog.Execute())
         return;
     const QString name = openDialog.FileName();
-    if (QFileInfo(name).isFile()) {
+    // Anything already under the name is read: a folder there is an error, not a new score.
+    if (QFileInfo::exists(name)) {
         score.loadText(readScoreFile(name));
     } else {
         prompts.inform(messageCaption, QStringLiteral("新しくファイルを作成します!"));

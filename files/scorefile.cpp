@@ -34,9 +34,12 @@ QString unencodableReason(const QString &text, qsizetype at)
 
 QString readScoreFile(const QString &path)
 {
+    // A folder or a device is never a score; reading a pipe would also block the window.
     const QFileInfo info(path);
     if (info.isDir())
         failOpen(path, QStringLiteral("フォルダーです。"));
+    if (!info.isFile())
+        failOpen(path, QStringLiteral("通常のファイルではありません。"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         failOpen(path, file.errorString());

@@ -219,7 +219,9 @@ void TestNoteEntry::twoPressesAddTwiceDoubleClickOnce()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, hole1, 1000);
     QCOMPARE(memo->text(), QStringLiteral(" ド(１:ふ) ド(１:ふ)"));
     memo->clearLines();
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 2, 2), 1000);
+    // Through the window, so that Qt itself turns the second press into a double-click.
+    const QPoint hole2 = grid->viewport()->mapTo(&form, cellCenter(grid, 2, 2));
+    QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, hole2);
     QCOMPARE(memo->text(), QStringLiteral(" ソ(２:す)"));
 }
 

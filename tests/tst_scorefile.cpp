@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -78,7 +80,8 @@ private slots:
     void writesNoByteOrderMarkAndNoFinalBreak();
     void saveThroughSymlinkKeepsLink();
     void unencodableCharacterRefusedBeforeWriting();
-    void folderCannotBeOpened();
+    void nonFilesCannotBeOpened_data();
+    void nonFilesCannotBeOpened();
     void tooLargeFileIsRefused();
     void fullDiskKeepsOldFile();
     void otherUserFaults_data();
@@ -177,9 +180,31 @@ void TestScoreFile::unencodableCharacterRefusedBeforeWriting()
     QCOMPARE(readBytes(file), QByteArray("old score"));
 }
 
-void TestScoreFile::folderCannotBeOpened()
+void TestScoreFile::nonFilesCannotBeOpened_data()
 {
-    QVERIFY_THROWS_EXCEPTION(CommandError, files::readScoreFile(m_dir.path()));
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("named pipe, which would block a read") << "fifo";
+    QTest::newRow("device") << "device";
+}
+
+void TestScoreFile::nonFilesCannotBeOpened()
+{
+    QFETCH(QString, kind);
+    QString target = QStringLiteral("/dev/zero");
+    if (kind == u"folder") {
+        target = path(QStringLiteral("folder.txt"));
+        QVERIFY(QDir().mkpath(target));
+    } else if (kind == u"fifo") {
+        target = path(QStringLiteral("pipe.txt"));
+        QVERIFY(mkfifo(QFile::encodeName(target).constData(), 0600) == 0 || errno == EEXIST);
+    }
+    try {
+        files::readScoreFile(target);
+        QFAIL("a file that is no score was opened");
+    } catch (const CommandError &error) {
+        QVERIFY2(error.message().contains(target), qPrintable(error.message()));
+    }
 }
 
 void TestScoreFile::tooLargeFileIsRefused()
