@@ -4,6 +4,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+
+// Messages break lines with CR, as the score does; a message box label breaks only at LF.
+QString shownText(QString message)
+{
+    return message.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
+} // namespace
+
 DialogPrompts::DialogPrompts(QWidget *parent) : m_parent(parent) { }
 
 QString DialogPrompts::chooseFile(FileMode mode, const QString &filter, const QString &initialName)
@@ -45,10 +55,10 @@ UserPrompts::Answer DialogPrompts::confirm(const QString &question)
 
 void DialogPrompts::inform(const QString &caption, const QString &message)
 {
-    QMessageBox::information(m_parent, caption, message);
+    QMessageBox::information(m_parent, caption, shownText(message));
 }
 
 void DialogPrompts::showError(const QString &caption, const QString &message)
 {
-    QMessageBox::critical(m_parent, caption, message);
+    QMessageBox::critical(m_parent, caption, shownText(message));
 }

@@ -1,0 +1,377 @@
+// The main window as a person sees it: geometry, captions, hints, names, focus order, menus,
+// minimum size and the About text.
+#include "app/Unit1.h"
+#include "app/applicationtitle.h"
+#include "controls/memo.h"
+#include "controls/stringgrid.h"
+#include "tests/support/scriptedprompts.h"
+#include "text/cp932.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Window {
+    ScriptedPrompts *prompts = new ScriptedPrompts;
+    TForm1 form { std::unique_ptr<UserPrompts>(prompts) };
+
+    template<typename T = QWidget>
+    T *control(const QString &name) const
+    {
+        return form.findChild<T *>(name);
+    }
+    QWidget *client() const { return form.centralWidget(); }
+    // Position and size inside the control's parent.
+    QRect geometryOf(const QString &name) const { return control(name)->geometry(); }
+};
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startState();
+    void controlGeometry_data();
+    void controlGeometry();
+    void buttonsCaptionsAndHints_data();
+    void buttonsCaptionsAndHints();
+    void disabledKeyModeButtonShowsHint();
+    void pictureButtonsNeverTakeFocus();
+    void focusOrder();
+    void menuItems_data();
+    void menuItems();
+    void editMenuActsOnScoreWhateverHasFocus();
+    void growingGivesTextAreaTheRoom();
+    void minimumSize_data();
+    void minimumSize();
+    void aboutText();
+    void applicationTitle_data();
+    void applicationTitle();
+    void aboutBoxCaptionIsApplicationTitle();
+};
+
+void TestWindow::startState()
+{
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    QCOMPARE(window.form.windowTitle(), u"Vintrope"_s);
+    QCOMPARE(window.client()->size(), QSize(560, 360));
+    QVERIFY(!window.form.windowIcon().isNull());
+    auto *memo = window.control<Memo>(u"Memo1"_s);
+    QCOMPARE(memo->text(), QString());
+    QVERIFY(!memo->isModified());
+    QVERIFY(memo->hasFocus());
+    auto *grid = window.control<StringGrid>(u"SG1"_s);
+    QCOMPARE(grid->currentColumn(), 1);
+    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(grid->cell(0, 0), u"Mj"_s);
+    QCOMPARE(window.control<QPushButton>(u"Button1"_s)->text(), u"Minor"_s);
+    QCOMPARE(window.client()->font().pixelSize(), 16);
+    QCOMPARE(QFontInfo(window.client()->font()).family(), u"IPAPGothic"_s);
+}
+
+void TestWindow::controlGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Memo1") << "Memo1" << QRect(0, 0, 560, 280);
+    QTest::newRow("Panel1") << "Panel1" << QRect(0, 280, 560, 80);
+    QTest::newRow("SG1") << "SG1" << QRect(0, 0, 337, 80);
+    QTest::newRow("Panel2") << "Panel2" << QRect(337, 0, 223, 80);
+    QTest::newRow("Button7") << "Button7" << QRect(8, 4, 49, 23);
+    QTest::newRow("Button8") << "Button8" << QRect(8, 28, 49, 23);
+    QTest::newRow("Button5") << "Button5" << QRect(8, 52, 49, 23);
+    QTest::newRow("Button1") << "Button1" << QRect(60, 4, 49, 23);
+    QTest::newRow("Button9") << "Button9" << QRect(60, 28, 49, 23);
+    QTest::newRow("Button6") << "Button6" << QRect(60, 52, 49, 23);
+    QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(112, 4, 23, 22);
+    QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(112, 28, 23, 22);
+    QTest::newRow("SpeedButton3") << "SpeedButton3" << QRect(112, 52, 23, 22);
+    QTest::newRow("Button4") << "Button4" << QRect(168, 4, 49, 23);
+    QTest::newRow("Button3") << "Button3" << QRect(168, 28, 49, 23);
+    QTest::newRow("Button2") << "Button2" << QRect(168, 52, 49, 23);
+}
+
+void TestWindow::controlGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    QCOMPARE(window.geometryOf(name), geometry);
+}
+
+void TestWindow::buttonsCaptionsAndHints_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("Button7") << "Button7"
+                             << "Over"
+                             << "Over Blow & Draw による半音上げ";
+    QTest::newRow("Button8") << "Button8"
+                             << "Bend"
+                             << "Blow & Draw Bend による半音下げ";
+    QTest::newRow("Button5") << "Button5"
+                             << "改行"
+                             << "";
+    QTest::newRow("Button1") << "Button1"
+                             << "Minor"
+                             << "Major/Minorの切り替え";
+    QTest::newRow("Button9") << "Button9"
+                             << "説明"
+                             << "説明文の挿入";
+    QTest::newRow("Button6") << "Button6"
+                             << "コピー"
+                             << "作成文書をすべてコピー";
+    QTest::newRow("Button4") << "Button4"
+                             << "開く"
+                             << "";
+    QTest::newRow("Button3") << "Button3"
+                             << "保存"
+                             << "";
+    QTest::newRow("Button2") << "Button2"
+                             << "終了"
+                             << "";
+}
+
+void TestWindow::buttonsCaptionsAndHints()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    Window window;
+    auto *button = window.control<QPushButton>(name);
+    QVERIFY(button);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->toolTip(), hint);
+    QVERIFY(!button->accessibleName().isEmpty());
+    QCOMPARE(button->isEnabled(), name != u"Button1");
+}
+
+void TestWindow::disabledKeyModeButtonShowsHint()
+{
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    auto *keyMode = window.control<QPushButton>(u"Button1"_s);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), keyMode->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(keyMode, &hover);
+    QTRY_COMPARE(QToolTip::text(), u"Major/Minorの切り替え"_s);
+    QToolTip::hideText();
+    // A click on it does nothing.
+    QTest::mouseClick(keyMode, Qt::LeftButton);
+    QCOMPARE(window.control<Memo>(u"Memo1"_s)->text(), QString());
+    QCOMPARE(keyMode->text(), u"Minor"_s);
+}
+
+void TestWindow::pictureButtonsNeverTakeFocus()
+{
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    auto *grid = window.control<StringGrid>(u"SG1"_s);
+    grid->setFocus();
+    for (const QString &name : { u"SpeedButton1"_s, u"SpeedButton2"_s, u"SpeedButton3"_s }) {
+        auto *button = window.control<QToolButton>(name);
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!button->autoRaise());
+        QCOMPARE(button->icon().pixmap(16, 16).size(), QSize(16, 16));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(grid->hasFocus());
+    }
+    QCOMPARE(window.control<Memo>(u"Memo1"_s)->text(), u"-------"_s);
+}
+
+void TestWindow::focusOrder()
+{
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    const QStringList expected { u"SG1"_s, u"Button7"_s, u"Button8"_s, u"Button5"_s, u"Button9"_s,
+        u"Button6"_s, u"Button4"_s, u"Button3"_s, u"Button2"_s, u"Memo1"_s };
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, expected);
+}
+
+void TestWindow::menuItems_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("menuCaption");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("File1") << "File1"
+                           << "ファイル(&File)"
+                           << QStringList { u"Load1"_s, u"Save1"_s, u"eXit1"_s }
+                           << QStringList { u"開く(&Open)"_s, u"保存(&Save)"_s, u"終了(e&Xit)"_s };
+    QTest::newRow("Edit1") << "Edit1"
+                           << "編集(&Edit)"
+                           << QStringList { u"Cut1"_s, u"Copy2"_s, u"Past1"_s, u"Delete1"_s,
+                                  u"Selectall1"_s }
+                           << QStringList { u"切り取り(cu&T)"_s, u"コピー(&Copy)"_s,
+                                  u"貼付け(&Past)"_s, u"削除(&Delete)"_s,
+                                  u"全選択(&Select all)"_s };
+    QTest::newRow("N1") << "N1"
+                        << "長短(&M)" << QStringList { u"maJor1"_s, u"miNor1"_s }
+                        << QStringList { u"メジャー(ma&Jor)"_s, u"マイナー(mi&Nor)"_s };
+    QTest::newRow("H1") << "H1"
+                        << "その他(&H)" << QStringList { u"About1"_s }
+                        << QStringList { u"&About"_s };
+}
+
+void TestWindow::menuItems()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, menuCaption);
+    QFETCH(QStringList, items);
+    QFETCH(QStringList, captions);
+    Window window;
+    auto *qmenu = window.control<QMenu>(menu);
+    QVERIFY(qmenu);
+    QCOMPARE(qmenu->title(), menuCaption);
+    QStringList names;
+    QStringList texts;
+    const QList<QAction *> actions = qmenu->actions();
+    for (const QAction *action : actions) {
+        names << action->objectName();
+        texts << action->text();
+        QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
+    }
+    QCOMPARE(names, items);
+    QCOMPARE(texts, captions);
+}
+
+void TestWindow::editMenuActsOnScoreWhateverHasFocus()
+{
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    auto *memo = window.control<Memo>(u"Memo1"_s);
+    auto *grid = window.control<StringGrid>(u"SG1"_s);
+    memo->loadText(u"one two"_s);
+    grid->setFocus();
+    auto trigger = [&](const QString &name) { window.control<QAction>(name)->trigger(); };
+
+    trigger(u"Selectall1"_s);
+    QCOMPARE(memo->textCursor().selectedText(), u"one two"_s);
+    trigger(u"Copy2"_s);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"one two"_s);
+    trigger(u"Cut1"_s);
+    QCOMPARE(memo->text(), QString());
+    QVERIFY(memo->isModified());
+    trigger(u"Past1"_s);
+    trigger(u"Past1"_s);
+    QCOMPARE(memo->text(), u"one twoone two"_s);
+    QGuiApplication::clipboard()->setText(u"kept"_s);
+    trigger(u"Selectall1"_s);
+    trigger(u"Delete1"_s);
+    QCOMPARE(memo->text(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"kept"_s);
+    QVERIFY(grid->hasFocus());
+}
+
+void TestWindow::growingGivesTextAreaTheRoom()
+{
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    const QSize extra(200, 100);
+    window.form.resize(window.form.size() + extra);
+    QTRY_COMPARE(window.client()->size(), QSize(760, 460));
+    QCOMPARE(window.geometryOf(u"Memo1"_s), QRect(0, 0, 760, 380));
+    QCOMPARE(window.geometryOf(u"Panel1"_s), QRect(0, 380, 760, 80));
+    QCOMPARE(window.geometryOf(u"SG1"_s), QRect(0, 0, 337, 80));
+    QCOMPARE(window.geometryOf(u"Panel2"_s), QRect(337, 0, 423, 80));
+    QCOMPARE(window.geometryOf(u"Button2"_s), QRect(168, 52, 49, 23));
+}
+
+void TestWindow::minimumSize_data()
+{
+    QTest::addColumn<QSize>("request"); // client size asked for
+    QTest::addColumn<QSize>("result");
+    QTest::newRow("both smaller") << QSize(300, 200) << QSize(560, 360);
+    QTest::newRow("only narrower") << QSize(400, 500) << QSize(560, 500);
+    QTest::newRow("only lower") << QSize(700, 100) << QSize(700, 360);
+    QTest::newRow("larger kept") << QSize(800, 600) << QSize(800, 600);
+}
+
+void TestWindow::minimumSize()
+{
+    QFETCH(QSize, request);
+    QFETCH(QSize, result);
+    Window window;
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    const QSize frame = window.form.size() - window.client()->size();
+    window.form.resize(QSize(800, 600) + frame);
+    window.form.resize(request + frame);
+    QTRY_COMPARE(window.client()->size(), result);
+}
+
+void TestWindow::aboutText()
+{
+    const QByteArray bytes = cp932::encode(TForm1::aboutText()).bytes;
+    const qsizetype gap = bytes.indexOf("\r\r");
+    QVERIFY(gap > 0);
+    QVERIFY(!bytes.contains('\n'));
+    QCOMPARE(bytes.count('\r'), 2);
+    QVERIFY(
+        bytes.left(gap).endsWith(cp932::encode(u"専用、楽譜の読めない人のための楽譜作成"_s).bytes));
+    const QByteArray credit = bytes.mid(gap + 2);
+    QVERIFY(credit.startsWith(cp932::encode(u"企画制作："_s).bytes));
+    const QByteArray colon = cp932::encode(u"："_s).bytes;
+    QVERIFY(credit.indexOf(colon, colon.size()) > 0);
+    QVERIFY(credit.endsWith(QByteArray(VINTROPE_HOMEPAGE)));
+}
+
+void TestWindow::applicationTitle_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed program") << "/usr/bin/vintrope"
+                                       << "vintrope";
+    QTest::newRow("first letter kept as it is") << "/opt/Vintrope"
+                                                << "Vintrope";
+    QTest::newRow("later letters lowered") << "/opt/VINTROPE"
+                                           << "Vintrope";
+    QTest::newRow("everything from the first dot dropped") << "/a.b/MyApp.x.exe"
+                                                           << "Myapp";
+    QTest::newRow("no folder") << "vintrope"
+                               << "vintrope";
+}
+
+void TestWindow::applicationTitle()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, title);
+    QCOMPARE(::applicationTitle(program), title);
+}
+
+void TestWindow::aboutBoxCaptionIsApplicationTitle()
+{
+    Window window;
+    window.control<QAction>(u"About1"_s)->trigger();
+    QCOMPARE(window.prompts->log,
+        QStringList { u"inform " + ::applicationTitle(QCoreApplication::applicationFilePath())
+            + u'|' + TForm1::aboutText() });
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
