@@ -210,9 +210,9 @@ QAction *TForm1::addMenuItem(
     return action;
 }
 
-void TForm1::showError(const CommandError &error)
+void TForm1::showError(const QString &message)
 {
-    m_prompts->showError(title(), error.message());
+    m_prompts->showError(title(), message);
 }
 
 void TForm1::FormCreate()

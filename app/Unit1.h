@@ -90,11 +90,14 @@ private:
             (this->*handler)(std::forward<Args>(args)...);
             return true;
         } catch (const CommandError &error) {
-            showError(error);
+            showError(error.message());
+            return false;
+        } catch (const std::exception &error) {
+            showError(QString::fromLocal8Bit(error.what()));
             return false;
         }
     }
-    void showError(const CommandError &error);
+    void showError(const QString &message);
 
     std::unique_ptr<UserPrompts> m_prompts;
 

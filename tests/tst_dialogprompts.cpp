@@ -1,0 +1,145 @@
+// The real dialogs behind UserPrompts: the unsaved-changes question and the two file dialogs,
+// inspected and answered while they are open.
+#include "controls/userprompts.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+using Answer = UserPrompts::Answer;
+Q_DECLARE_METATYPE(Answer)
+
+namespace {
+
+// Runs check on the modal dialog as soon as it is shown.
+template<typename Dialog, typename Check>
+void whenShown(Check check)
+{
+    QTimer::singleShot(0, [check] {
+        QTRY_VERIFY(qobject_cast<Dialog *>(QApplication::activeModalWidget()));
+        check(qobject_cast<Dialog *>(QApplication::activeModalWidget()));
+    });
+}
+
+} // namespace
+
+class TestDialogPrompts : public QObject {
+    Q_OBJECT
+private slots:
+    void questionLooksAsExpected();
+    void questionAnswers_data();
+    void questionAnswers();
+    void fileDialogs_data();
+    void fileDialogs();
+    void cancelledFileDialogReturnsNothing();
+};
+
+void TestDialogPrompts::questionLooksAsExpected()
+{
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    QStringList captions;
+    QString title;
+    QString defaultButton;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        title = box->windowTitle();
+        icon = box->icon();
+        defaultButton = box->defaultButton()->text();
+        auto *buttons = box->findChild<QDialogButtonBox *>();
+        QList<QAbstractButton *> ordered = buttons->buttons();
+        std::sort(ordered.begin(), ordered.end(),
+            [](QAbstractButton *a, QAbstractButton *b) { return a->x() < b->x(); });
+        for (QAbstractButton *button : std::as_const(ordered))
+            captions << button->text();
+        box->reject();
+    });
+    prompts.confirm(u"変更を保存しますか？"_s);
+    QCOMPARE(title, u"確認"_s);
+    QCOMPARE(icon, QMessageBox::Question);
+    QCOMPARE(captions, (QStringList { u"はい(&Y)"_s, u"いいえ(&N)"_s, u"キャンセル"_s }));
+    QCOMPARE(defaultButton, u"はい(&Y)"_s);
+}
+
+void TestDialogPrompts::questionAnswers_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("enter takes the default") << "enter" << Answer::Yes;
+    QTest::newRow("escape cancels") << "escape" << Answer::Cancel;
+    QTest::newRow("close box cancels") << "close" << Answer::Cancel;
+    QTest::newRow("access key N") << "alt+n" << Answer::No;
+    QTest::newRow("access key Y") << "alt+y" << Answer::Yes;
+}
+
+void TestDialogPrompts::questionAnswers()
+{
+    QFETCH(QString, input);
+    QFETCH(Answer, answer);
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    whenShown<QMessageBox>([input](QMessageBox *box) {
+        if (input == u"enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (input == u"escape")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (input == u"close")
+            box->close();
+        else // access keys are shortcuts, which only input through the window reaches
+            QTest::keyClick(
+                box->windowHandle(), input == u"alt+n" ? Qt::Key_N : Qt::Key_Y, Qt::AltModifier);
+        // An input the box ignored must fail the row, not hang it.
+        QTimer::singleShot(5000, box, [box] { box->done(-1); });
+    });
+    QCOMPARE(prompts.confirm(u"変更を保存しますか？"_s), answer);
+}
+
+void TestDialogPrompts::fileDialogs_data()
+{
+    QTest::addColumn<UserPrompts::FileMode>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("open accepts a name that does not exist")
+        << UserPrompts::FileMode::Open << "new score";
+    QTest::newRow("save does not ask before replacing")
+        << UserPrompts::FileMode::Save << "existing.txt";
+}
+
+void TestDialogPrompts::fileDialogs()
+{
+    QFETCH(UserPrompts::FileMode, mode);
+    QFETCH(QString, typed);
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(u"existing.txt"_s));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    QStringList filters;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        filters = dialog->nameFilters();
+        auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        name->setText(typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const QString chosen = prompts.chooseFile(mode, u"*.txt (*)"_s, dir.filePath(u"*.txt"_s));
+    QCOMPARE(chosen, dir.filePath(typed));
+    QCOMPARE(filters, QStringList { u"*.txt (*)"_s });
+}
+
+void TestDialogPrompts::cancelledFileDialogReturnsNothing()
+{
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    whenShown<QFileDialog>([](QFileDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    QCOMPARE(prompts.chooseFile(UserPrompts::FileMode::Save, u"*.txt (*)"_s, QString()), QString());
+}
+
+QTEST_MAIN(TestDialogPrompts)
+#include "tst_dialogprompts.moc"
