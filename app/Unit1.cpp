@@ -135,11 +135,14 @@ void TForm1::createControls()
     Button6 = addButton("Button6", QStringLiteral("コピー"), 60, 52);
     Button6->setToolTip(QStringLiteral("作成文書をすべてコピー"));
     connect(Button6, &QPushButton::clicked, this, [this] { run(&TForm1::Button6Click); });
-    SpeedButton1 = addSpeedButton("SpeedButton1", QStringLiteral(":/eighth_note.xpm"), 112, 4);
+    SpeedButton1 = addSpeedButton(
+        "SpeedButton1", QStringLiteral(":/eighth_note.xpm"), QStringLiteral("8分音符"), 112, 4);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { run(&TForm1::SpeedButton1Click); });
-    SpeedButton2 = addSpeedButton("SpeedButton2", QStringLiteral(":/quarter_note.xpm"), 112, 28);
+    SpeedButton2 = addSpeedButton(
+        "SpeedButton2", QStringLiteral(":/quarter_note.xpm"), QStringLiteral("4分音符"), 112, 28);
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { run(&TForm1::SpeedButton2Click); });
-    SpeedButton3 = addSpeedButton("SpeedButton3", QStringLiteral(":/half_note.xpm"), 112, 52);
+    SpeedButton3 = addSpeedButton(
+        "SpeedButton3", QStringLiteral(":/half_note.xpm"), QStringLiteral("2分音符"), 112, 52);
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { run(&TForm1::SpeedButton3Click); });
     Button4 = addButton("Button4", QStringLiteral("開く"), 168, 4);
     connect(Button4, &QPushButton::clicked, this, [this] { run(&TForm1::Button4Click); });
@@ -166,10 +169,12 @@ QPushButton *TForm1::addButton(const char *name, const QString &caption, int lef
     return button;
 }
 
-SpeedButton *TForm1::addSpeedButton(const char *name, const QString &glyph, int left, int top)
+SpeedButton *TForm1::addSpeedButton(
+    const char *name, const QString &glyph, const QString &accessibleName, int left, int top)
 {
     auto *button = new SpeedButton(QIcon(glyph), Panel2);
     button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(accessibleName);
     button->setGeometry(QRect(QPoint(left, top), speedButtonSize));
     return button;
 }
@@ -201,13 +206,12 @@ void TForm1::createMenus()
     addMenuItem(other, "About1", QStringLiteral("&About"), &TForm1::About1Click);
 }
 
-QAction *TForm1::addMenuItem(
+void TForm1::addMenuItem(
     QMenu *menu, const char *name, const QString &caption, void (TForm1::*handler)())
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
-    return action;
 }
 
 void TForm1::showError(const QString &message)

@@ -78,8 +78,9 @@ private:
     void createControls();
     void createMenus();
     QPushButton *addButton(const char *name, const QString &caption, int left, int top);
-    SpeedButton *addSpeedButton(const char *name, const QString &glyph, int left, int top);
-    QAction *addMenuItem(
+    SpeedButton *addSpeedButton(
+        const char *name, const QString &glyph, const QString &accessibleName, int left, int top);
+    void addMenuItem(
         QMenu *menu, const char *name, const QString &caption, void (TForm1::*handler)());
     // Runs a handler; an error it raises is shown in an error box and the program goes on.
     // Returns false when the handler failed.

@@ -12,7 +12,6 @@ public:
     bool Execute();
     QString FileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
-    QString filter() const { return m_filter; }
 
 private:
     UserPrompts &m_prompts;

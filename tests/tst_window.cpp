@@ -189,6 +189,7 @@ void TestWindow::pictureButtonsNeverTakeFocus()
         auto *button = window.control<QToolButton>(name);
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         QVERIFY(!button->autoRaise());
+        QVERIFY(!button->accessibleName().isEmpty());
         QCOMPARE(button->icon().pixmap(16, 16).size(), QSize(16, 16));
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(grid->hasFocus());
