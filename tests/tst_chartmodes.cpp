@@ -1,22 +1,14 @@
 // The key-mode menu and the Over and Bend buttons, through the real actions and buttons.
-#include "app/Unit1.h"
-#include "controls/memo.h"
-#include "controls/stringgrid.h"
-#include "tests/support/scriptedprompts.h"
-
-#include <QAction>
-#include <QPushButton>
-#include <QTest>
+#include "tests/support/formfixture.h"
 
 namespace {
 
 enum class Command { MajorMenu, MinorMenu, Over, Bend };
 
-struct Window {
-    TForm1 form { std::make_unique<ScriptedPrompts>() };
-    StringGrid *grid = form.findChild<StringGrid *>(QStringLiteral("SG1"));
-    Memo *memo = form.findChild<Memo *>(QStringLiteral("Memo1"));
-    QPushButton *keyMode = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+struct Window : FormFixture {
+    StringGrid *grid = FormFixture::grid();
+    Memo *memo = FormFixture::memo();
+    QPushButton *keyMode = control<QPushButton>(QStringLiteral("Button1"));
 
     void run(Command command)
     {
@@ -139,12 +131,10 @@ void TestChartModes::transitions()
 void TestChartModes::modeLineOnEmptyScoreThenTokenJoins()
 {
     Window window;
-    window.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    QVERIFY(window.showActive());
     window.run(Command::MinorMenu);
     QCOMPARE(window.memo->lineCount(), 1);
-    const QRect hole2 = window.grid->visualRect(window.grid->model()->index(1, 2));
-    QTest::mouseClick(window.grid->viewport(), Qt::LeftButton, {}, hole2.center());
+    window.clickCell(2, 1);
     QCOMPARE(window.memo->text(), QStringLiteral("=== Minor === ﾐb(２:ふ)\r\n"));
 }
 
@@ -160,14 +150,11 @@ void TestChartModes::minorThenMajorAddsTwoModeLines()
 void TestChartModes::blankTechniqueCellAddsNothingThenNoteJoins()
 {
     Window window;
-    window.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    QVERIFY(window.showActive());
     window.run(Command::Bend);
-    const QRect blank = window.grid->visualRect(window.grid->model()->index(1, 1));
-    const QRect hole5 = window.grid->visualRect(window.grid->model()->index(2, 5));
-    QTest::mouseClick(window.grid->viewport(), Qt::LeftButton, {}, blank.center());
+    window.clickCell(1, 1);
     QCOMPARE(window.memo->text(), QString());
-    QTest::mouseClick(window.grid->viewport(), Qt::LeftButton, {}, hole5.center(), 1000);
+    window.clickCell(5, 2);
     QCOMPARE(window.memo->text(), QStringLiteral(" ﾌｧb(５:すB)"));
 }
 

@@ -1,14 +1,9 @@
 // The open and save commands and the close question, driven through the window's real menu
 // items and buttons with every dialog answered by the test.
-#include "app/Unit1.h"
-#include "controls/memo.h"
-#include "tests/support/scriptedprompts.h"
+#include "tests/support/formfixture.h"
 
-#include <QAction>
 #include <QFile>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 using Answer = UserPrompts::Answer;
@@ -25,20 +20,9 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-struct Window {
-    ScriptedPrompts *prompts = new ScriptedPrompts;
-    TForm1 form { std::unique_ptr<UserPrompts>(prompts) };
-    Memo *memo = form.findChild<Memo *>(QStringLiteral("Memo1"));
+struct Window : FormFixture {
+    Memo *memo = FormFixture::memo();
 
-    void trigger(const char *action)
-    {
-        form.findChild<QAction *>(QString::fromLatin1(action))->trigger();
-    }
-    void click(const char *button)
-    {
-        QTest::mouseClick(
-            form.findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
-    }
     // Puts an unsaved score in the window, or a clean one.
     void startWith(const QString &text, bool modified)
     {
@@ -286,8 +270,7 @@ void TestFileCommands::closeQuestion()
     QFETCH(bool, closes);
     QFETCH(bool, saved);
     Window window;
-    window.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    QVERIFY(window.showActive());
     window.startWith(QStringLiteral("score"), modified);
     window.prompts->answers = answers;
     window.prompts->fileNames << (saveName.isEmpty() ? QString()
@@ -313,8 +296,7 @@ void TestFileCommands::everyCloseRouteAsks()
 {
     QFETCH(QString, route);
     Window window;
-    window.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    QVERIFY(window.showActive());
     window.startWith(QStringLiteral("score"), true);
     window.prompts->answers << Answer::Cancel << Answer::No;
     for (int attempt = 0; attempt < 2; ++attempt) {

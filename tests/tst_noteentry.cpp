@@ -1,17 +1,14 @@
 // Note entry and the score marks: the 50-byte rule, duration marks, line breaks, explanations,
 // and the whole path from a click on the chart to the bytes of the score.
-#include "app/Unit1.h"
 #include "controls/memo.h"
 #include "controls/stringgrid.h"
 #include "score/scoremarks.h"
-#include "tests/support/scriptedprompts.h"
+#include "tests/support/formfixture.h"
 #include "text/cp932.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 namespace {
 
@@ -26,11 +23,6 @@ QString crlf(QString lfText)
 QByteArray sjis(const QString &text)
 {
     return cp932::encode(text).bytes;
-}
-
-QPoint cellCenter(StringGrid *grid, int column, int row)
-{
-    return grid->visualRect(grid->model()->index(row, column)).center();
 }
 
 } // namespace
@@ -184,93 +176,77 @@ void TestNoteEntry::workedExampleByClicks()
     QFETCH(int, steps);
     QFETCH(QString, expected);
     QFETCH(int, count);
-    TForm1 form(std::make_unique<ScriptedPrompts>());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *grid = form.findChild<StringGrid *>(QStringLiteral("SG1"));
-    auto *memo = form.findChild<Memo *>(QStringLiteral("Memo1"));
-    auto *lineBreak = form.findChild<QPushButton *>(QStringLiteral("Button5"));
-    auto *quarter = form.findChild<QToolButton *>(QStringLiteral("SpeedButton2"));
+    FormFixture window;
+    QVERIFY(window.showActive());
     const QList<std::function<void()>> actions {
-        [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 4, 1)); },
-        [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 4, 2)); },
-        [&] { QTest::mouseClick(quarter, Qt::LeftButton); },
-        [&] { QTest::mouseClick(lineBreak, Qt::LeftButton); },
-        [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 5, 1)); },
-        [&] { QTest::mouseClick(lineBreak, Qt::LeftButton); },
-        [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 6, 2)); },
+        [&] { window.clickCell(4, 1); },
+        [&] { window.clickCell(4, 2); },
+        [&] { window.click("SpeedButton2"); },
+        [&] { window.click("Button5"); },
+        [&] { window.clickCell(5, 1); },
+        [&] { window.click("Button5"); },
+        [&] { window.clickCell(6, 2); },
     };
     for (int i = 0; i < steps; ++i)
         actions.at(i)();
-    QCOMPARE(sjis(memo->text()), sjis(expected));
-    QCOMPARE(memo->lineCount(), count);
-    QVERIFY(memo->isModified());
+    QCOMPARE(sjis(window.memo()->text()), sjis(expected));
+    QCOMPARE(window.memo()->lineCount(), count);
+    QVERIFY(window.memo()->isModified());
 }
 
 void TestNoteEntry::twoPressesAddTwiceDoubleClickOnce()
 {
-    TForm1 form(std::make_unique<ScriptedPrompts>());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *grid = form.findChild<StringGrid *>(QStringLiteral("SG1"));
-    auto *memo = form.findChild<Memo *>(QStringLiteral("Memo1"));
-    const QPoint hole1 = cellCenter(grid, 1, 1);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, hole1);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, hole1, 1000);
-    QCOMPARE(memo->text(), QStringLiteral(" ド(１:ふ) ド(１:ふ)"));
-    memo->clearLines();
+    FormFixture window;
+    QVERIFY(window.showActive());
+    window.clickCell(1, 1);
+    window.clickCell(1, 1);
+    QCOMPARE(window.memo()->text(), QStringLiteral(" ド(１:ふ) ド(１:ふ)"));
+    window.memo()->clearLines();
     // Through the window, so that Qt itself turns the second press into a double-click.
-    const QPoint hole2 = grid->viewport()->mapTo(&form, cellCenter(grid, 2, 2));
-    QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, hole2);
-    QCOMPARE(memo->text(), QStringLiteral(" ソ(２:す)"));
+    const QPoint hole2 = window.grid()->viewport()->mapTo(&window.form, window.cellCenter(2, 2));
+    QTest::mouseDClick(window.form.windowHandle(), Qt::LeftButton, {}, hole2);
+    QCOMPARE(window.memo()->text(), QStringLiteral(" ソ(２:す)"));
 }
 
 void TestNoteEntry::arrowKeysAddEveryCellMovedTo()
 {
-    TForm1 form(std::make_unique<ScriptedPrompts>());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    auto *grid = form.findChild<StringGrid *>(QStringLiteral("SG1"));
-    auto *memo = form.findChild<Memo *>(QStringLiteral("Memo1"));
+    FormFixture window;
+    QVERIFY(window.showActive());
+    StringGrid *grid = window.grid();
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Up); // already in row 1: nothing
     QTest::keyClick(grid, Qt::Key_Right);
     QTest::keyClick(grid, Qt::Key_Down);
     QTest::keyClick(grid, Qt::Key_End);
     QTest::keyClick(grid, Qt::Key_Right); // already in column 10: nothing
-    QCOMPARE(memo->text(), QStringLiteral(" ミ(２:ふ) ソ(２:す) ラ(10:す)"));
+    QCOMPARE(window.memo()->text(), QStringLiteral(" ミ(２:ふ) ソ(２:す) ラ(10:す)"));
 }
 
 void TestNoteEntry::wheelStepAddsDrawToken()
 {
-    TForm1 form(std::make_unique<ScriptedPrompts>());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    auto *grid = form.findChild<StringGrid *>(QStringLiteral("SG1"));
-    auto *memo = form.findChild<Memo *>(QStringLiteral("Memo1"));
+    FormFixture window;
+    QVERIFY(window.showActive());
+    StringGrid *grid = window.grid();
     grid->setFocus();
-    const QPoint at = cellCenter(grid, 1, 1);
+    const QPoint at = window.cellCenter(1, 1);
     for (int step = 0; step < 3; ++step) {
         QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid->viewport(), &wheel);
     }
-    QCOMPARE(memo->text(), QStringLiteral(" レ(１:す)"));
+    QCOMPARE(window.memo()->text(), QStringLiteral(" レ(１:す)"));
 }
 
 void TestNoteEntry::copyAllCopiesWholeScoreAndKeepsSelection()
 {
-    TForm1 form(std::make_unique<ScriptedPrompts>());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    auto *memo = form.findChild<Memo *>(QStringLiteral("Memo1"));
-    auto *copyAll = form.findChild<QPushButton *>(QStringLiteral("Button6"));
-    memo->loadText(QStringLiteral("one\ntwo"));
+    FormFixture window;
+    QVERIFY(window.showActive());
+    window.memo()->loadText(QStringLiteral("one\ntwo"));
     QGuiApplication::clipboard()->clear();
-    QTest::mouseClick(copyAll, Qt::LeftButton);
+    window.click("Button6");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\ntwo"));
-    QCOMPARE(memo->textCursor().selectedText(), QStringLiteral("one\u2029two"));
-    QVERIFY(copyAll->hasFocus());
+    QCOMPARE(window.memo()->textCursor().selectedText(), QStringLiteral("one\u2029two"));
+    QVERIFY(window.control(QStringLiteral("Button6"))->hasFocus());
 }
 
 QTEST_MAIN(TestNoteEntry)

@@ -2,9 +2,7 @@
 // minimum size and the About text.
 #include "app/Unit1.h"
 #include "app/applicationtitle.h"
-#include "controls/memo.h"
-#include "controls/stringgrid.h"
-#include "tests/support/scriptedprompts.h"
+#include "tests/support/formfixture.h"
 #include "text/cp932.h"
 
 #include <QAction>
@@ -22,15 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct Window {
-    ScriptedPrompts *prompts = new ScriptedPrompts;
-    TForm1 form { std::unique_ptr<UserPrompts>(prompts) };
-
-    template<typename T = QWidget>
-    T *control(const QString &name) const
-    {
-        return form.findChild<T *>(name);
-    }
+struct Window : FormFixture {
     QWidget *client() const { return form.centralWidget(); }
     // Position and size inside the control's parent.
     QRect geometryOf(const QString &name) const { return control(name)->geometry(); }
@@ -64,16 +54,15 @@ private slots:
 void TestWindow::startState()
 {
     Window window;
-    window.form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    QVERIFY(window.showActive());
     QCOMPARE(window.form.windowTitle(), u"Vintrope"_s);
     QCOMPARE(window.client()->size(), QSize(560, 360));
     QVERIFY(!window.form.windowIcon().isNull());
-    auto *memo = window.control<Memo>(u"Memo1"_s);
+    auto *memo = window.memo();
     QCOMPARE(memo->text(), QString());
     QVERIFY(!memo->isModified());
     QVERIFY(memo->hasFocus());
-    auto *grid = window.control<StringGrid>(u"SG1"_s);
+    auto *grid = window.grid();
     QCOMPARE(grid->currentColumn(), 1);
     QCOMPARE(grid->currentRow(), 1);
     QCOMPARE(grid->cell(0, 0), u"Mj"_s);
@@ -109,8 +98,7 @@ void TestWindow::controlGeometry()
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     Window window;
-    window.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    QVERIFY(window.showActive());
     QCOMPARE(window.geometryOf(name), geometry);
 }
 
@@ -165,8 +153,7 @@ void TestWindow::buttonsCaptionsAndHints()
 void TestWindow::disabledKeyModeButtonShowsHint()
 {
     Window window;
-    window.form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    QVERIFY(window.showActive());
     auto *keyMode = window.control<QPushButton>(u"Button1"_s);
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), keyMode->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(keyMode, &hover);
@@ -174,16 +161,15 @@ void TestWindow::disabledKeyModeButtonShowsHint()
     QToolTip::hideText();
     // A click on it does nothing.
     QTest::mouseClick(keyMode, Qt::LeftButton);
-    QCOMPARE(window.control<Memo>(u"Memo1"_s)->text(), QString());
+    QCOMPARE(window.memo()->text(), QString());
     QCOMPARE(keyMode->text(), u"Minor"_s);
 }
 
 void TestWindow::pictureButtonsNeverTakeFocus()
 {
     Window window;
-    window.form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.form));
-    auto *grid = window.control<StringGrid>(u"SG1"_s);
+    QVERIFY(window.showActive());
+    auto *grid = window.grid();
     grid->setFocus();
     for (const QString &name : { u"SpeedButton1"_s, u"SpeedButton2"_s, u"SpeedButton3"_s }) {
         auto *button = window.control<QToolButton>(name);
@@ -194,14 +180,13 @@ void TestWindow::pictureButtonsNeverTakeFocus()
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(grid->hasFocus());
     }
-    QCOMPARE(window.control<Memo>(u"Memo1"_s)->text(), u"-------"_s);
+    QCOMPARE(window.memo()->text(), u"-------"_s);
 }
 
 void TestWindow::focusOrder()
 {
     Window window;
-    window.form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    QVERIFY(window.showActive());
     const QStringList expected { u"SG1"_s, u"Button7"_s, u"Button8"_s, u"Button5"_s, u"Button9"_s,
         u"Button6"_s, u"Button4"_s, u"Button3"_s, u"Button2"_s, u"Memo1"_s };
     QStringList visited;
@@ -262,10 +247,9 @@ void TestWindow::menuItems()
 void TestWindow::editMenuActsOnScoreWhateverHasFocus()
 {
     Window window;
-    window.form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.form));
-    auto *memo = window.control<Memo>(u"Memo1"_s);
-    auto *grid = window.control<StringGrid>(u"SG1"_s);
+    QVERIFY(window.showActive());
+    auto *memo = window.memo();
+    auto *grid = window.grid();
     memo->loadText(u"one two"_s);
     grid->setFocus();
     auto trigger = [&](const QString &name) { window.control<QAction>(name)->trigger(); };
@@ -291,8 +275,7 @@ void TestWindow::editMenuActsOnScoreWhateverHasFocus()
 void TestWindow::growingGivesTextAreaTheRoom()
 {
     Window window;
-    window.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    QVERIFY(window.showActive());
     const QSize extra(200, 100);
     window.form.resize(window.form.size() + extra);
     QTRY_COMPARE(window.client()->size(), QSize(760, 460));
@@ -318,8 +301,7 @@ void TestWindow::minimumSize()
     QFETCH(QSize, request);
     QFETCH(QSize, result);
     Window window;
-    window.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    QVERIFY(window.showActive());
     const QSize frame = window.form.size() - window.client()->size();
     window.form.resize(QSize(800, 600) + frame);
     window.form.resize(request + frame);
