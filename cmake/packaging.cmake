@@ -1,0 +1,19 @@
+# CPack settings for the Debian package: `cpack` in the build tree packages what `cmake --install`
+# puts in place, and dpkg-shlibdeps works out the Qt and C++ library dependencies.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vintrope)
+set(CPACK_PACKAGE_DESCRIPTION "\
+Vintrope writes scores for the 10-hole harmonica for players who do not read
+staff notation: each click on a cell of the note chart adds that note to a
+plain-text score, opened from and saved to Shift-JIS text files.
+The user interface is in Japanese.")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vintrope developers <developers@vintrope.example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window font is replaced by IPA P Gothic, which only this package provides.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
+
+include(CPack)
