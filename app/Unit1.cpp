@@ -37,10 +37,12 @@ const QString dialogFilter = QStringLiteral("*.txt (*)");
 
 // The window's font family is not on Linux; IPA P Gothic has the same metrics, so the layout
 // keeps its sizes.
+const QString japaneseFont = QStringLiteral("IPAPGothic");
+
 QFont windowFont()
 {
     const QString family = QStringLiteral("ＭＳ Ｐゴシック");
-    QFont::insertSubstitution(family, QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(family, japaneseFont);
     QFont font(family);
     font.setPixelSize(16);
     return font;
@@ -181,6 +183,9 @@ SpeedButton *TForm1::addSpeedButton(
 
 void TForm1::createMenus()
 {
+    // The menu bar keeps the system's font, which has no Japanese; its captions then take their
+    // glyphs from the window's Japanese font instead of loading a second one.
+    QFont::insertSubstitution(menuBar()->font().family(), japaneseFont);
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&File)"));
     file->setObjectName(QStringLiteral("File1"));
     addMenuItem(file, "Load1", QStringLiteral("開く(&Open)"), &TForm1::Load1Click);

@@ -33,8 +33,16 @@ void Memo::setLine(int i, const QString &text)
         return;
     }
     QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
+    const QString old = block.text();
+    // Note entry only lengthens the line, so only the new end is inserted: replacing the whole
+    // line makes the text area lay out and repaint every line in view, not just this one.
+    if (text.startsWith(old)) {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(text.sliced(old.size()));
+    } else {
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(text);
+    }
     // Putting back the same characters is still an edit of the score.
     setModified(true);
     placeCursor(cursor);
@@ -66,14 +74,18 @@ void Memo::clearLines()
 
 QString Memo::text() const
 {
+    // The raw text is every block's characters as stored, blocks separated by U+2029, which never
+    // stands inside a block: typing or pasting one starts a new block. Taking it in one piece costs
+    // a fraction of reading the blocks one by one, each a lookup in the document.
+    const QString raw = document()->toRawText();
     QString result;
-    const QTextDocument *doc = document();
-    result.reserve(doc->characterCount() + doc->blockCount());
-    for (QTextBlock block = doc->firstBlock(); block.isValid(); block = block.next()) {
-        if (block != doc->firstBlock())
-            result += u"\r\n";
-        result += block.text();
+    result.reserve(raw.size() + document()->blockCount());
+    qsizetype from = 0;
+    for (qsizetype at; (at = raw.indexOf(QChar::ParagraphSeparator, from)) >= 0; from = at + 1) {
+        result += QStringView(raw).sliced(from, at - from);
+        result += u"\r\n";
     }
+    result += QStringView(raw).sliced(from);
     return result;
 }
 

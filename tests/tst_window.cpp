@@ -41,6 +41,8 @@ private slots:
     void focusOrder();
     void menuItems_data();
     void menuItems();
+    void accessKeyOpensMenuFromScore_data();
+    void accessKeyOpensMenuFromScore();
     void editMenuActsOnScoreWhateverHasFocus();
     void growingGivesTextAreaTheRoom();
     void minimumSize_data();
@@ -242,6 +244,30 @@ void TestWindow::menuItems()
     }
     QCOMPARE(names, items);
     QCOMPARE(texts, captions);
+}
+
+void TestWindow::accessKeyOpensMenuFromScore_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << "File1";
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << "Edit1";
+    QTest::newRow("Alt+M") << int(Qt::Key_M) << "N1";
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << "H1";
+}
+
+void TestWindow::accessKeyOpensMenuFromScore()
+{
+    QFETCH(int, key);
+    QFETCH(QString, menu);
+    Window window;
+    QVERIFY(window.showActive());
+    QVERIFY(window.memo()->hasFocus());
+    QTest::keyClick(window.form.windowHandle(), Qt::Key(key), Qt::AltModifier);
+    auto *opened = window.control<QMenu>(menu);
+    QTRY_VERIFY(opened->isVisible());
+    opened->close();
+    QCOMPARE(window.memo()->text(), QString());
 }
 
 void TestWindow::editMenuActsOnScoreWhateverHasFocus()

@@ -1,0 +1,231 @@
+// Google Benchmark cases for the score, each timed in turns with the bare work it rests on: note
+// entry on a long score against an empty one, and opening and saving a 10 MiB score through the
+// window's commands against reading, decoding and showing it, and encoding and writing it, in
+// plain code.
+//
+// Run with QT_QPA_PLATFORM=offscreen; bench/run turns the counters into ratios.
+#include "app/Unit1.h"
+#include "bench/barewindow.h"
+#include "bench/benchprompts.h"
+#include "bench/generatedscore.h"
+#include "controls/memo.h"
+#include "text/cp932.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr qsizetype largeScoreBytes = 10 * 1024 * 1024;
+constexpr int longScoreLines = 100'000;
+
+// The main window shown, with its dialogs answered by prompts.
+struct ShownForm {
+    explicit ShownForm(const QString &fileName = {})
+        : prompts(new bench::BenchPrompts), form(std::unique_ptr<UserPrompts>(prompts))
+    {
+        prompts->fileName = fileName;
+        form.show();
+        QCoreApplication::processEvents();
+    }
+    Memo &memo() { return *form.findChild<Memo *>(QStringLiteral("Memo1")); }
+
+    bench::BenchPrompts *prompts;
+    TForm1 form;
+};
+
+// The 10 MiB score, written once per run in a folder removed at exit.
+struct LargeScore {
+    LargeScore()
+    {
+        text = bench::scoreOfBytes(largeScoreBytes);
+        QFile file(path);
+        const QByteArray bytes = cp932::encode(text).bytes;
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("large.txt"));
+    QString text; // with CR LF line breaks, as Memo::text() gives it back
+};
+
+const LargeScore &largeScore()
+{
+    static const LargeScore score;
+    return score;
+}
+
+// Times a measured case and its floor in turns, the order switching every iteration, so that a
+// slow spell of the machine falls on both alike. report() sets the median of each as the counters
+// "measured" and "floor", in nanoseconds per unit of work; bench/run divides one by the other.
+class PairedTimes {
+public:
+    PairedTimes(benchmark::State &state, int unitsPerSample)
+        : m_state(state), m_units(unitsPerSample)
+    {
+    }
+    void report()
+    {
+        m_state.counters["measured"] = median(m_measured) / m_units;
+        m_state.counters["floor"] = median(m_floor) / m_units;
+    }
+
+    template<typename Measured, typename Floor>
+    void sample(Measured measured, Floor floor)
+    {
+        if (m_measured.size() % 2 == 0) {
+            m_measured.push_back(timed(measured));
+            m_floor.push_back(timed(floor));
+        } else {
+            m_floor.push_back(timed(floor));
+            m_measured.push_back(timed(measured));
+        }
+        m_state.SetIterationTime((m_measured.back() + m_floor.back()) / 1e9);
+    }
+
+private:
+    template<typename Work>
+    static double timed(Work work)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        return double(timer.nsecsElapsed());
+    }
+    static double median(std::vector<double> samples)
+    {
+        if (samples.empty())
+            return 0;
+        const auto middle = samples.begin() + qsizetype(samples.size()) / 2;
+        std::nth_element(samples.begin(), middle, samples.end());
+        return *middle;
+    }
+
+    benchmark::State &m_state;
+    const int m_units;
+    std::vector<double> m_measured;
+    std::vector<double> m_floor;
+};
+
+// Enters note tokens through SG1SelectCell, each followed by the events it causes, the repaint
+// among them.
+class NoteEntry {
+public:
+    explicit NoteEntry(int scoreLines)
+    {
+        m_shown.memo().loadText(bench::scoreOfLines(scoreLines));
+        QCoreApplication::processEvents();
+        // Fills the view with note lines, so that both scores repaint the same lines and differ
+        // only in what lies above them.
+        enter(100);
+    }
+    void enter(int tokens)
+    {
+        for (int i = 0; i < tokens; ++i) {
+            // The 20 note cells of the major chart in turn.
+            m_shown.form.SG1SelectCell(1 + m_cell % 10, 1 + m_cell / 10 % 2);
+            ++m_cell;
+            QCoreApplication::processEvents();
+        }
+    }
+    int lineCount() { return m_shown.memo().lineCount(); }
+
+private:
+    ShownForm m_shown;
+    int m_cell = 0;
+};
+
+// A score of 100,000 lines against an empty one. A sample is five tokens, one line's worth, so
+// that each holds one token that starts a new line; the long score grows by a line per sample,
+// nothing beside its 100,000 lines.
+void noteEntry(benchmark::State &state)
+{
+    constexpr int tokensPerSample = 5;
+    NoteEntry longScore(longScoreLines);
+    NoteEntry emptyScore(0);
+    PairedTimes times(state, tokensPerSample);
+    for (auto _ : state)
+        times.sample(
+            [&] { longScore.enter(tokensPerSample); }, [&] { emptyScore.enter(tokensPerSample); });
+    times.report();
+    if (longScore.lineCount() <= longScoreLines || emptyScore.lineCount() == 0)
+        state.SkipWithError("no note was entered");
+}
+BENCHMARK(noteEntry)->Iterations(600)->UseManualTime();
+
+// The open command on the 10 MiB score, against reading, decoding and showing it in the bare
+// window.
+void openScore(benchmark::State &state)
+{
+    ShownForm shown(largeScore().path);
+    bench::BareWindow bare;
+    bare.show();
+    QCoreApplication::processEvents();
+    auto openByProgram = [&] {
+        shown.form.Load1Click();
+        QCoreApplication::processEvents();
+    };
+    auto openInPlainCode = [&] {
+        QFile file(largeScore().path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot open %s", qPrintable(largeScore().path));
+        bare.editor->setPlainText(cp932::decode(file.readAll()));
+        QCoreApplication::processEvents();
+    };
+    PairedTimes times(state, 1);
+    for (auto _ : state)
+        times.sample(openByProgram, openInPlainCode);
+    times.report();
+    if (shown.memo().lineCount() < 100'000)
+        state.SkipWithError("the score did not open");
+}
+BENCHMARK(openScore)->Iterations(15)->UseManualTime();
+
+// The save command on the 10 MiB score, against encoding the same text and writing it with one
+// write().
+void saveScore(benchmark::State &state)
+{
+    ShownForm shown(largeScore().path);
+    shown.form.Load1Click();
+    const QString savedPath = largeScore().folder.filePath(QStringLiteral("saved.txt"));
+    const QByteArray plainPath
+        = QFile::encodeName(largeScore().folder.filePath(QStringLiteral("plain.txt")));
+    shown.prompts->fileName = savedPath;
+    QFile::remove(savedPath);
+    auto saveByProgram = [&] { shown.form.Save1Click(); };
+    auto saveInPlainCode = [&] {
+        const QByteArray bytes = cp932::encode(largeScore().text).bytes;
+        const int fd = ::open(plainPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool written
+            = fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
+        if (fd < 0 || ::close(fd) != 0 || !written)
+            qFatal("cannot write %s", plainPath.constData());
+    };
+    PairedTimes times(state, 1);
+    for (auto _ : state)
+        times.sample(saveByProgram, saveInPlainCode);
+    times.report();
+    if (QFile(savedPath).size() < largeScoreBytes)
+        state.SkipWithError("the score was not saved");
+}
+BENCHMARK(saveScore)->Iterations(30)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,23 @@
+// Dialog answers for the benchmarks: every file dialog accepts one set name and every question is
+// answered No, so no command waits for a person; an error stops the run, as it would make the
+// figure meaningless.
+#pragma once
+
+#include "controls/userprompts.h"
+
+namespace bench {
+
+class BenchPrompts : public UserPrompts {
+public:
+    QString fileName;
+
+    QString chooseFile(FileMode, const QString &, const QString &) override { return fileName; }
+    Answer confirm(const QString &) override { return Answer::No; }
+    void inform(const QString &, const QString &) override { }
+    void showError(const QString &, const QString &message) override
+    {
+        qFatal("%s", qPrintable(message));
+    }
+};
+
+} // namespace bench

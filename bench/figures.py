@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Prints bench/run's figures: each a ratio of a median against its floor, measured in one run.
+
+Takes the medians that bench_score measured in turns with their floors, times the two start-up
+probes in turns, and reads the resident memory they report, after start-up and after opening the
+10 MiB score.
+"""
+import argparse
+import json
+import statistics
+import subprocess
+import sys
+import time
+
+
+def paired_medians(path):
+    """The "measured" and "floor" medians of each case of bench_score, by the case's name."""
+    with open(path, encoding="utf-8") as results:
+        benchmarks = json.load(results)["benchmarks"]
+    for failed in (b for b in benchmarks if b.get("error_occurred")):
+        sys.exit(f"{failed['run_name']}: {failed['error_message']}")
+    return {b["run_name"].split("/")[0]: (b["measured"], b["floor"]) for b in benchmarks}
+
+
+def probe(program, score=None):
+    """Runs a start-up probe once: milliseconds to its first painted window, and its marks."""
+    start = time.perf_counter_ns()
+    child = subprocess.Popen([program] + ([score] if score else []), stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    first = child.stdout.readline()
+    painted = time.perf_counter_ns()
+    # The rest is read through the same buffered stream: readline() may hold more than one line.
+    rest = child.stdout.read()
+    errors = child.stderr.read()
+    child.wait()
+    if first != "painted\n" or child.returncode != 0:
+        sys.exit(f"{program} failed ({child.returncode}):\n{first}{rest}{errors}")
+    marks = {key: int(value) for key, value in (line.split() for line in rest.splitlines())}
+    return {"start-up": (painted - start) / 1e6, **marks}
+
+
+def probe_medians(programs, runs, score=None):
+    """Medians of each mark over runs of each program, taken in turns so that a slow spell of the
+    machine falls on all of them alike. One run of each comes first, untimed, to fill the disk
+    and font caches."""
+    for program in programs:
+        probe(program, score)
+    samples = {program: [] for program in programs}
+    for _ in range(runs):
+        for program in programs:
+            samples[program].append(probe(program, score))
+    return [{key: statistics.median(s[key] for s in samples[program])
+             for key in samples[program][0]} for program in programs]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--results", required=True, help="bench_score's JSON output")
+    parser.add_argument("--form", required=True, help="the start-up probe of the main window")
+    parser.add_argument("--bare", required=True, help="the start-up probe of the bare window")
+    parser.add_argument("--score", required=True, help="the 10 MiB score the probes open")
+    parser.add_argument("--runs", type=int, default=21, help="start-up runs of each probe")
+    parser.add_argument("--memory-runs", type=int, default=3,
+                        help="runs of each probe that open the score and report memory")
+    args = parser.parse_args()
+
+    times = paired_medians(args.results)
+    form, bare = probe_medians([args.form, args.bare], args.runs)
+    form_memory, bare_memory = probe_medians([args.form, args.bare], args.memory_runs, args.score)
+
+    # (name, measured, floor, unit, target)
+    figures = [
+        ("note entry, long score", *(t / 1e3 for t in times["noteEntry"]), "us per token", 1.2),
+        ("opening a 10 MiB score", *(t / 1e6 for t in times["openScore"]), "ms", 1.3),
+        ("saving a 10 MiB score", *(t / 1e6 for t in times["saveScore"]), "ms", 1.3),
+        ("start-up", form["start-up"], bare["start-up"], "ms", 1.3),
+        ("memory after start-up", form_memory["rss-started"] / 1024,
+         bare_memory["rss-started"] / 1024, "MiB", 1.2),
+        ("memory after opening a 10 MiB score", form_memory["rss-opened"] / 1024,
+         bare_memory["rss-opened"] / 1024, "MiB", 1.2),
+    ]
+    for name, measured, floor, unit, _ in figures:
+        print(f"  {name}: {measured:.1f} against {floor:.1f} {unit}", file=sys.stderr)
+    for name, measured, floor, _, target in figures:
+        print(f"{name}: {measured / floor:.2f} (target <= {target})")
+
+
+if __name__ == "__main__":
+    main()
