@@ -1,3 +1,4 @@
+#include "tests/support/cp932roundtrip.h"
 #include "text/cp932.h"
 
 #include <QByteArrayList>
@@ -48,15 +49,6 @@ qsizetype firstDifference(const Text &a, const Text &b)
     return a.size() == b.size() ? -1 : common;
 }
 
-// Lead bytes of CP932's duplicate codes: pairs that decode to a character whose standard code
-// is another pair (NEC row 13 symbols at 87xx, NEC-selected IBM extensions at EDxx and EExx,
-// and at FAxx the small roman numerals and three symbols that are also in JIS X 0208). The IBM
-// extensions at FBxx and FCxx are themselves the standard codes.
-bool isDuplicateLeadByte(unsigned char byte)
-{
-    return byte == 0x87 || byte == 0xED || byte == 0xEE || byte == 0xFA;
-}
-
 // A byte drawn to hit the decoder's hard cases often: lead bytes, bytes that can follow one,
 // line breaks, NUL and the bytes that are never valid on their own.
 unsigned char randomByte(QRandomGenerator &random, bool avoidDuplicateLeadBytes)
@@ -79,7 +71,7 @@ unsigned char randomByte(QRandomGenerator &random, bool avoidDuplicateLeadBytes)
         } else {
             byte = random.bounded(256);
         }
-        if (!(avoidDuplicateLeadBytes && isDuplicateLeadByte(byte)))
+        if (!(avoidDuplicateLeadBytes && cp932roundtrip::isDuplicateLeadByte(byte)))
             return byte;
     }
 }
@@ -371,28 +363,13 @@ void TestCp932::randomRoundTrip()
         for (quint32 i = 0; i < length; ++i)
             bytes += char(randomByte(random, avoidDuplicateLeadBytes));
 
-        QString expectedText;
-        QByteArray expectedBytes;
-        for (qsizetype i = 0; i < bytes.size();) {
-            const QString pair
-                = i + 1 < bytes.size() ? cp932::decode(bytes.sliced(i, 2)) : QString();
-            if (pair.size() == 1) { // a valid double-byte character
-                expectedText += pair;
-                expectedBytes += cp932::encode(pair).bytes;
-                i += 2;
-            } else {
-                expectedText += cp932::decode(bytes.sliced(i, 1));
-                expectedBytes += bytes[i];
-                i += 1;
-            }
-        }
-
+        const cp932roundtrip::Expected expected = cp932roundtrip::expected(bytes);
         const QByteArray context = "bytes " + hex(bytes);
         const QString text = cp932::decode(bytes);
-        QVERIFY2(text == expectedText, context.constData());
+        QVERIFY2(text == expected.text, context.constData());
         const cp932::Encoded encoded = cp932::encode(text);
         QVERIFY2(encoded.firstUnencodable == -1, context.constData());
-        QVERIFY2(encoded.bytes == expectedBytes, context.constData());
+        QVERIFY2(encoded.bytes == expected.bytes, context.constData());
         if (avoidDuplicateLeadBytes)
             QVERIFY2(encoded.bytes == bytes, context.constData());
     }
@@ -423,7 +400,7 @@ void TestCp932::everySingleByteAndPair()
             if (encoded.firstUnencodable != -1 || text.contains(QChar(u'\0'))
                 || cp932::decode(encoded.bytes) != text
                 || (encoded.bytes != bytes
-                    && !(text.size() == 1 && isDuplicateLeadByte(uchar(lead))))) {
+                    && !(text.size() == 1 && cp932roundtrip::isDuplicateLeadByte(uchar(lead))))) {
                 const QByteArray message = "bytes " + hex(bytes) + " text " + codePoints(text)
                     + " encoded " + hex(encoded.bytes);
                 QFAIL(message.constData());
