@@ -333,7 +333,7 @@ void TForm1::About1Click()
 
 void TForm1::Load1Click()
 {
-    if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { SaveScore(); }))
+    if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); }))
         OpenScore();
 }
 
@@ -364,7 +364,7 @@ void TForm1::Button2Click()
 
 void TForm1::FormCloseQuery(bool &CanClose)
 {
-    CanClose = files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { SaveScore(); });
+    CanClose = files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); });
 }
 
 void TForm1::OpenScore()
@@ -372,9 +372,9 @@ void TForm1::OpenScore()
     files::openScore(*Memo1, *OpenDialog1, *SaveDialog1, *m_prompts, title());
 }
 
-void TForm1::SaveScore()
+bool TForm1::SaveScore()
 {
-    files::saveScore(*Memo1, *SaveDialog1);
+    return files::saveScore(*Memo1, *SaveDialog1, *m_prompts);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

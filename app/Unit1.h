@@ -71,7 +71,8 @@ protected:
 private:
     void FormCreate();
     void OpenScore();
-    void SaveScore();
+    // False when the user called the save off: the caller's open or close does not go ahead.
+    bool SaveScore();
     void commitData(QSessionManager &manager);
     void ShowMajorChart();
 

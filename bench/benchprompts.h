@@ -1,6 +1,6 @@
-// Dialog answers for the benchmarks: every file dialog accepts one set name and every question is
-// answered No, so no command waits for a person; an error stops the run, as it would make the
-// figure meaningless.
+// Dialog answers for the benchmarks: every file dialog accepts one set name, the unsaved-changes
+// question is answered No and a Yes/No question Yes, so no command waits for a person; an error
+// stops the run, as it would make the figure meaningless.
 #pragma once
 
 #include "controls/userprompts.h"
@@ -13,6 +13,7 @@ public:
 
     QString chooseFile(FileMode, const QString &, const QString &) override { return fileName; }
     Answer confirm(const QString &) override { return Answer::No; }
+    bool confirmYesNo(const QString &) override { return true; }
     void inform(const QString &, const QString &) override { }
     void showError(const QString &, const QString &message) override
     {

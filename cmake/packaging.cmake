@@ -14,6 +14,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vintrope developers <developers@vintrope.ex
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window font is replaced by IPA P Gothic, which only this package provides.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
 
 include(CPack)

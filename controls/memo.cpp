@@ -1,6 +1,19 @@
 #include "controls/memo.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
+
+namespace {
+
+// A text with its line and paragraph separators turned into ordinary line breaks.
+QString withPlainBreaks(QString text)
+{
+    return text.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
+}
+
+} // namespace
 
 Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -102,6 +115,41 @@ bool Memo::isModified() const
 void Memo::setModified(bool modified)
 {
     document()->setModified(modified);
+}
+
+void Memo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QPlainTextEdit::keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void Memo::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData plain;
+    plain.setText(withPlainBreaks(source->text()));
+    QPlainTextEdit::insertFromMimeData(&plain);
+}
+
+void Memo::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = withPlainBreaks(event->commitString());
+    if (commit == event->commitString()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent plain(event->preeditString(), event->attributes());
+    plain.setCommitString(commit, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&plain);
+    event->setAccepted(plain.isAccepted());
 }
 
 void Memo::placeCursor(const QTextCursor &cursor)

@@ -5,6 +5,10 @@
 // ending in CR LF has an empty last block that is not a line. Every operation here works at the
 // end of the document through block lookups, never through the whole text, so adding a note to a
 // long score costs the same as adding it to an empty one.
+//
+// Every line break that enters the text is a real one: Shift+Enter, a pasted or dropped text and
+// an input method's text insert a new line where QPlainTextEdit would put a line separator
+// (U+2028), which looks like a break but is no character a Shift-JIS file can hold.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -33,6 +37,11 @@ public:
 
     bool isModified() const;
     void setModified(bool modified);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void placeCursor(const QTextCursor &cursor);

@@ -1,5 +1,7 @@
 #include "controls/userprompts.h"
 
+#include "controls/dialogstate.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,7 +16,10 @@ QString shownText(QString message)
 
 } // namespace
 
-DialogPrompts::DialogPrompts(QWidget *parent) : m_parent(parent) { }
+DialogPrompts::DialogPrompts(QWidget *parent) : m_parent(parent)
+{
+    keepDialogStateInThisProcess();
+}
 
 QString DialogPrompts::chooseFile(FileMode mode, const QString &filter, const QString &initialName)
 {
@@ -51,6 +56,18 @@ UserPrompts::Answer DialogPrompts::confirm(const QString &question)
     if (box.clickedButton() == no)
         return Answer::No;
     return Answer::Cancel;
+}
+
+bool DialogPrompts::confirmYesNo(const QString &question)
+{
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("確認"), question, QMessageBox::NoButton, m_parent);
+    QPushButton *yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void DialogPrompts::inform(const QString &caption, const QString &message)

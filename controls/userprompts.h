@@ -18,17 +18,21 @@ public:
         = 0;
     // A Yes/No/Cancel question captioned "確認"; Esc and the close box answer Cancel.
     virtual Answer confirm(const QString &question) = 0;
+    // A Yes/No question captioned "確認", No the default; Esc and the close box answer No.
+    virtual bool confirmYesNo(const QString &question) = 0;
     virtual void inform(const QString &caption, const QString &message) = 0;
     virtual void showError(const QString &caption, const QString &message) = 0;
 };
 
-// The real dialogs, modal to parent.
+// The real dialogs, modal to parent. Their own state stays in this process
+// (controls/dialogstate.h).
 class DialogPrompts : public UserPrompts {
 public:
     explicit DialogPrompts(QWidget *parent);
 
     QString chooseFile(FileMode mode, const QString &filter, const QString &initialName) override;
     Answer confirm(const QString &question) override;
+    bool confirmYesNo(const QString &question) override;
     void inform(const QString &caption, const QString &message) override;
     void showError(const QString &caption, const QString &message) override;
 

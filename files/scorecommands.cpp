@@ -2,6 +2,7 @@
 
 #include "controls/filedialog.h"
 #include "controls/memo.h"
+#include "controls/userprompts.h"
 #include "files/scorefile.h"
 #include "files/textfilename.h"
 
@@ -9,14 +10,13 @@
 
 namespace files {
 
-bool settleUnsavedChanges(Memo &score, UserPrompts &prompts, const std::function<void()> &save)
+bool settleUnsavedChanges(Memo &score, UserPrompts &prompts, const std::function<bool()> &save)
 {
     if (!score.isModified())
         return true;
     switch (prompts.confirm(QStringLiteral("変更を保存しますか？"))) {
     case UserPrompts::Answer::Yes:
-        save();
-        return true;
+        return save();
     case UserPrompts::Answer::No:
         return true;
     case UserPrompts::Answer::Cancel:
@@ -42,12 +42,21 @@ void openScore(Memo &score, FileDialog &openDialog, FileDialog &saveDialog, User
     score.setModified(false);
 }
 
-void saveScore(Memo &score, FileDialog &saveDialog)
+bool saveScore(Memo &score, FileDialog &saveDialog, UserPrompts &prompts)
 {
     if (!saveDialog.Execute())
-        return;
-    writeScoreFile(TextFileName(saveDialog.FileName()), score.text());
+        return false;
+    const QString chosen = saveDialog.FileName();
+    const QString written = TextFileName(chosen);
+    // The save dialog asks nothing before replacing the file it names; a different file that the
+    // name rule lands on is another matter.
+    if (written != chosen && QFileInfo::exists(written)
+        && !prompts.confirmYesNo(
+            u"「" + QFileInfo(written).fileName() + u"」は既にあります。置き換えますか？"))
+        return false;
+    writeScoreFile(written, score.text());
     score.setModified(false);
+    return true;
 }
 
 } // namespace files

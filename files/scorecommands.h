@@ -11,16 +11,20 @@ class UserPrompts;
 
 namespace files {
 
-// When the score has unsaved changes, asks whether to save them; Yes runs save. Returns false
-// only when the user cancels, so the caller goes on with opening or closing otherwise.
-bool settleUnsavedChanges(Memo &score, UserPrompts &prompts, const std::function<void()> &save);
+// When the score has unsaved changes, asks whether to save them; Yes runs save. Returns true when
+// the caller may go on with opening or closing: the score was unchanged, the user answered No, or
+// the save was made. Cancel, and a save the user called off, return false: who answered Yes asked
+// for the score to be kept.
+bool settleUnsavedChanges(Memo &score, UserPrompts &prompts, const std::function<bool()> &save);
 
 // Runs the open dialog and loads the chosen file, or starts an empty score when no file of that
 // name exists; the save dialog is then offered the same name. Cancelling changes nothing.
 void openScore(Memo &score, FileDialog &openDialog, FileDialog &saveDialog, UserPrompts &prompts,
     const QString &messageCaption);
 
-// Runs the save dialog and writes the score under the ".txt" form of the chosen name.
-void saveScore(Memo &score, FileDialog &saveDialog);
+// Runs the save dialog and writes the score under the ".txt" form of the chosen name. When that
+// form names another file than the one chosen and such a file exists, asks before replacing it.
+// Returns false when the user called the save off in either dialog; nothing is written then.
+bool saveScore(Memo &score, FileDialog &saveDialog, UserPrompts &prompts);
 
 } // namespace files

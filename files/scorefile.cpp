@@ -26,8 +26,15 @@ QString unencodableReason(const QString &text, qsizetype at)
     const char32_t character = QStringView(text).mid(at).toUcs4().at(0);
     const qsizetype line = QStringView(text).left(at).count(u'\n') + 1;
     const QString code = QString::number(uint(character), 16).toUpper().rightJustified(4, u'0');
-    return QStringLiteral("%1 行目の文字「%2」(U+%3) は Shift-JIS で保存できません。")
-        .arg(QString::number(line), QString::fromUcs4(&character, 1), code);
+    // A character that draws nothing, or breaks the message's line, is named by its code alone.
+    const QChar::Category category = QChar::category(character);
+    const bool drawn = QChar::isPrint(character) && category != QChar::Separator_Line
+        && category != QChar::Separator_Paragraph;
+    const QString shown = drawn
+        ? QString(u"「" + QString::fromUcs4(&character, 1) + u"」(U+" + code + u')')
+        : QString(u" U+" + code + u" (見えない文字)");
+    return QStringLiteral("%1 行目の文字%2 は Shift-JIS で保存できません。")
+        .arg(QString::number(line), shown);
 }
 
 } // namespace
@@ -64,14 +71,21 @@ void writeScoreFile(const QString &path, const QString &text)
         failSave(path, unencodableReason(text, encoded.firstUnencodable));
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, a short write comes back to this loop, whose next write then fails with the
+    // system's reason (a full disk, say); through Qt's buffer the reason was lost.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         failSave(path, file.errorString());
     // QSaveFile can report a commit as done after a write that failed on a full disk, so every
-    // write and the flush are checked before committing.
-    if (file.write(encoded.bytes) != encoded.bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        failSave(path, reason);
+    // write is checked before committing.
+    for (qsizetype done = 0; done < encoded.bytes.size();) {
+        const qint64 written
+            = file.write(encoded.bytes.constData() + done, encoded.bytes.size() - done);
+        if (written <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            failSave(path, reason);
+        }
+        done += written;
     }
     if (!file.commit())
         failSave(path, file.errorString());

@@ -33,13 +33,28 @@ void whenShown(Check check)
 class TestDialogPrompts : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void questionLooksAsExpected();
     void questionAnswers_data();
     void questionAnswers();
     void fileDialogs_data();
     void fileDialogs();
     void cancelledFileDialogReturnsNothing();
+    void yesNoQuestionLooksAsExpected();
+    void yesNoQuestionAnswers_data();
+    void yesNoQuestionAnswers();
+    void fileDialogsWriteNoSettings();
+
+private:
+    // The user's configuration folder, where Qt's file dialogs would keep their settings.
+    QTemporaryDir m_config;
 };
+
+void TestDialogPrompts::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+}
 
 void TestDialogPrompts::questionLooksAsExpected()
 {
@@ -139,6 +154,71 @@ void TestDialogPrompts::cancelledFileDialogReturnsNothing()
     DialogPrompts prompts(&parent);
     whenShown<QFileDialog>([](QFileDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     QCOMPARE(prompts.chooseFile(UserPrompts::FileMode::Save, u"*.txt (*)"_s, QString()), QString());
+}
+
+void TestDialogPrompts::yesNoQuestionLooksAsExpected()
+{
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    QStringList captions;
+    QString title;
+    QString defaultButton;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        title = box->windowTitle();
+        defaultButton = box->defaultButton()->text();
+        for (QAbstractButton *button : box->buttons())
+            captions << button->text();
+        box->reject();
+    });
+    prompts.confirmYesNo(u"「song.txt」は既にあります。置き換えますか？"_s);
+    QCOMPARE(title, u"確認"_s);
+    captions.sort();
+    QCOMPARE(captions, (QStringList { u"いいえ(&N)"_s, u"はい(&Y)"_s }));
+    QCOMPARE(defaultButton, u"いいえ(&N)"_s);
+}
+
+void TestDialogPrompts::yesNoQuestionAnswers_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("enter takes the default, no") << "enter" << false;
+    QTest::newRow("escape answers no") << "escape" << false;
+    QTest::newRow("close box answers no") << "close" << false;
+    QTest::newRow("access key Y") << "alt+y" << true;
+}
+
+void TestDialogPrompts::yesNoQuestionAnswers()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, answer);
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    whenShown<QMessageBox>([input](QMessageBox *box) {
+        if (input == u"enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (input == u"escape")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (input == u"close")
+            box->close();
+        else
+            QTest::keyClick(box->windowHandle(), Qt::Key_Y, Qt::AltModifier);
+        QTimer::singleShot(5000, box, [box] { box->done(-1); });
+    });
+    QCOMPARE(prompts.confirmYesNo(u"「song.txt」は既にあります。置き換えますか？"_s), answer);
+}
+
+// The program keeps no settings: the file dialogs' history and last folder stay in the process.
+void TestDialogPrompts::fileDialogsWriteNoSettings()
+{
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    for (int dialog = 0; dialog < 2; ++dialog) {
+        whenShown<QFileDialog>([](QFileDialog *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+        prompts.chooseFile(UserPrompts::FileMode::Save, u"*.txt (*)"_s, QString());
+    }
+    QCOMPARE(
+        QDir(m_config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList());
 }
 
 QTEST_MAIN(TestDialogPrompts)

@@ -46,6 +46,10 @@ private slots:
     void saveCommand_data();
     void saveCommand();
     void saveFailureKeepsMarkAndShowsError();
+    void saveAsksBeforeReplacingAnotherFile_data();
+    void saveAsksBeforeReplacingAnotherFile();
+    void declinedReplaceKeepsTheScore_data();
+    void declinedReplaceKeepsTheScore();
 
     void closeQuestion_data();
     void closeQuestion();
@@ -102,12 +106,10 @@ void TestFileCommands::openCommand_data()
         << true << QList<Answer> { Answer::Yes } << QStringList { u"saved"_s, u"tune"_s }
         << QStringList { question, u"save "_s, u"open *.txt"_s } << tune << false
         << QByteArray("old score");
-    QTest::newRow("changed, yes, save cancelled, open cancelled")
-        << true << QList<Answer> { Answer::Yes } << QStringList { u""_s, u""_s }
-        << QStringList { question, u"save "_s, u"open *.txt"_s } << old << true << none;
-    QTest::newRow("changed, yes, save cancelled, opens anyway")
-        << true << QList<Answer> { Answer::Yes } << QStringList { u""_s, u"tune"_s }
-        << QStringList { question, u"save "_s, u"open *.txt"_s } << tune << false << none;
+    // Who answered Yes asked for the score to be kept: cancelling the save calls the open off.
+    QTest::newRow("changed, yes, save cancelled stops the open")
+        << true << QList<Answer> { Answer::Yes } << QStringList { u""_s }
+        << QStringList { question, u"save "_s } << old << true << none;
     QTest::newRow("changed, yes, failed save stops the open")
         << true << QList<Answer> { Answer::Yes } << QStringList { u"bad"_s, u"tune"_s }
         << QStringList { question, u"save "_s, u"error title|"_s } << old << true << none;
@@ -241,6 +243,75 @@ void TestFileCommands::saveFailureKeepsMarkAndShowsError()
     QCOMPARE(readBytes(existing), QByteArray::fromHex("2083682882533a82d3290d0a"));
 }
 
+// "tune.txt" exists; the name rule writes "tune.v2.txt" and "tune" to it as well.
+void TestFileCommands::saveAsksBeforeReplacingAnotherFile_data()
+{
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("the file named in the dialog is replaced without asking")
+        << "tune.txt" << QList<Answer> {} << false << true;
+    QTest::newRow("another existing file, yes replaces it")
+        << "tune.v2.txt" << QList<Answer> { Answer::Yes } << true << true;
+    QTest::newRow("another existing file, no calls the save off")
+        << "tune.v2.txt" << QList<Answer> { Answer::No } << true << false;
+    QTest::newRow("a name without extension, no calls the save off")
+        << "tune" << QList<Answer> { Answer::No } << true << false;
+    QTest::newRow("another file that does not exist is written without asking")
+        << "song.v2.txt" << QList<Answer> {} << false << false;
+}
+
+void TestFileCommands::saveAsksBeforeReplacingAnotherFile()
+{
+    QFETCH(QString, typedName);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(bool, asked);
+    QFETCH(bool, replaced);
+    Window window;
+    window.startWith(QStringLiteral("ド\nレ"), true);
+    window.prompts->answers = answers;
+    window.prompts->fileNames << path(typedName);
+    window.click("Button3");
+    const QString replaceQuestion = u"yesno 「tune.txt」は既にあります。置き換えますか？"_s;
+    QStringList expectedLog { u"save "_s };
+    if (asked)
+        expectedLog << replaceQuestion;
+    QCOMPARE(window.prompts->log, expectedLog);
+    const QByteArray newBytes = QByteArray::fromHex("83680d0a838c");
+    QCOMPARE(readBytes(existing) == newBytes, replaced);
+    const bool written = !asked || replaced;
+    QCOMPARE(window.memo->isModified(), !written);
+    QVERIFY(!QFile::exists(path(typedName)) || typedName == u"tune.txt");
+}
+
+// Yes in the unsaved-changes question, then No in the replace question: the score is kept.
+void TestFileCommands::declinedReplaceKeepsTheScore_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("closing") << "close";
+    QTest::newRow("opening") << "open";
+}
+
+void TestFileCommands::declinedReplaceKeepsTheScore()
+{
+    QFETCH(QString, command);
+    Window window;
+    QVERIFY(window.showActive());
+    window.startWith(QStringLiteral("unsaved"), true);
+    window.prompts->answers << Answer::Yes << Answer::No;
+    window.prompts->fileNames << path(QStringLiteral("tune.v2.txt")) << existing;
+    if (command == u"close")
+        QVERIFY(!window.form.close());
+    else
+        window.trigger("Load1");
+    QVERIFY(window.form.isVisible());
+    QCOMPARE(window.memo->text(), QStringLiteral("unsaved"));
+    QVERIFY(window.memo->isModified());
+    QCOMPARE(window.prompts->log.size(), 3); // no open dialog after the declined save
+    QCOMPARE(readBytes(existing), QByteArray::fromHex("2083682882533a82d3290d0a"));
+}
+
 void TestFileCommands::closeQuestion_data()
 {
     QTest::addColumn<bool>("modified");
@@ -256,8 +327,8 @@ void TestFileCommands::closeQuestion_data()
         << true << QList<Answer> { Answer::No } << "" << true << false;
     QTest::newRow("yes saves and closes")
         << true << QList<Answer> { Answer::Yes } << "out" << true << true;
-    QTest::newRow("yes, save cancelled, closes anyway")
-        << true << QList<Answer> { Answer::Yes } << "" << true << false;
+    QTest::newRow("yes, save cancelled stays open")
+        << true << QList<Answer> { Answer::Yes } << "" << false << false;
     QTest::newRow("yes, failed save stays open")
         << true << QList<Answer> { Answer::Yes } << "bad" << false << false;
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -27,6 +28,9 @@ private slots:
     void textKeepsCharactersPlainTextWouldChange();
     void pastedLineBreaksBecomeLines_data();
     void pastedLineBreaksBecomeLines();
+    void enterKeysBreakTheLine_data();
+    void enterKeysBreakTheLine();
+    void inputMethodLineSeparatorBreaksTheLine();
     void tabMovesFocusAndLinesDoNotWrap();
 };
 
@@ -268,6 +272,8 @@ void TestMemo::pastedLineBreaksBecomeLines_data()
     QTest::newRow("CR LF") << "one\r\ntwo";
     QTest::newRow("LF") << "one\ntwo";
     QTest::newRow("CR") << "one\rtwo";
+    QTest::newRow("line separator") << "one\u2028two";
+    QTest::newRow("paragraph separator") << "one\u2029two";
 }
 
 void TestMemo::pastedLineBreaksBecomeLines()
@@ -279,6 +285,39 @@ void TestMemo::pastedLineBreaksBecomeLines()
     QCOMPARE(memo.lineCount(), 2);
     QCOMPARE(memo.text(), QStringLiteral("one\r\ntwo"));
     QVERIFY(memo.isModified());
+}
+
+void TestMemo::enterKeysBreakTheLine_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("Shift+keypad Enter")
+        << int(Qt::Key_Enter) << (Qt::ShiftModifier | Qt::KeypadModifier);
+}
+
+void TestMemo::enterKeysBreakTheLine()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    Memo memo;
+    QTest::keyClicks(&memo, QStringLiteral("one"));
+    QTest::keyClick(&memo, Qt::Key(key), modifiers);
+    QTest::keyClicks(&memo, QStringLiteral("two"));
+    QCOMPARE(memo.text(), QStringLiteral("one\r\ntwo"));
+    QCOMPARE(memo.lineCount(), 2);
+}
+
+void TestMemo::inputMethodLineSeparatorBreaksTheLine()
+{
+    Memo memo;
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("one\u2028two"));
+    QApplication::sendEvent(&memo, &event);
+    QCOMPARE(memo.text(), QStringLiteral("one\r\ntwo"));
 }
 
 void TestMemo::tabMovesFocusAndLinesDoNotWrap()

@@ -79,10 +79,12 @@ private slots:
     void lineBreaksBecomeCrLf();
     void writesNoByteOrderMarkAndNoFinalBreak();
     void saveThroughSymlinkKeepsLink();
+    void unencodableCharacterRefusedBeforeWriting_data();
     void unencodableCharacterRefusedBeforeWriting();
     void nonFilesCannotBeOpened_data();
     void nonFilesCannotBeOpened();
     void tooLargeFileIsRefused();
+    void fullDiskKeepsOldFile_data();
     void fullDiskKeepsOldFile();
     void otherUserFaults_data();
     void otherUserFaults();
@@ -164,18 +166,31 @@ void TestScoreFile::saveThroughSymlinkKeepsLink()
     QCOMPARE(readBytes(target), QByteArray("new"));
 }
 
+void TestScoreFile::unencodableCharacterRefusedBeforeWriting_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("named"); // how the message names it
+    QTest::newRow("emoji") << "😀"
+                           << "「😀」(U+1F600)";
+    QTest::newRow("zero-width space") << "\u200B"
+                                      << " U+200B (見えない文字)";
+    QTest::newRow("line separator") << "\u2028"
+                                    << " U+2028 (見えない文字)";
+}
+
 void TestScoreFile::unencodableCharacterRefusedBeforeWriting()
 {
+    QFETCH(QString, character);
+    QFETCH(QString, named);
     const QString file = path(QStringLiteral("kept.txt"));
     QVERIFY(writeBytes(file, "old score"));
     try {
-        files::writeScoreFile(file, QStringLiteral("ド\r\nレ😀ミ"));
+        files::writeScoreFile(file, u"ド\r\nレ" + character + u"ミ");
         QFAIL("a character Shift-JIS cannot hold was saved");
     } catch (const CommandError &error) {
-        QVERIFY2(error.message().contains(file), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QStringLiteral("2 行目")), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QStringLiteral("😀")), qPrintable(error.message()));
-        QVERIFY2(error.message().contains(QStringLiteral("U+1F600")), qPrintable(error.message()));
+        QCOMPARE(error.message(),
+            u"「" + file + u"」を保存できません。\n2 行目の文字" + named
+                + u" は Shift-JIS で保存できません。");
     }
     QCOMPARE(readBytes(file), QByteArray("old score"));
 }
@@ -222,8 +237,17 @@ void TestScoreFile::tooLargeFileIsRefused()
     QFile::remove(file);
 }
 
+void TestScoreFile::fullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("fillFirst");
+    // The disk fills up in the middle of the save: the first write stores part of the text.
+    QTest::newRow("save larger than the free space") << false;
+    QTest::newRow("disk already full") << true;
+}
+
 void TestScoreFile::fullDiskKeepsOldFile()
 {
+    QFETCH(bool, fillFirst);
     if (geteuid() != 0)
         QSKIP("mounting a small file system needs root");
     const QString mountPoint = path(QStringLiteral("small-disk"));
@@ -239,7 +263,7 @@ void TestScoreFile::fullDiskKeepsOldFile()
     const QByteArray old(1000, 'o');
     QVERIFY(writeBytes(file, old));
     // Fill what is left of the disk, then ask for a save larger than any space freed.
-    {
+    if (fillFirst) {
         QFile filler(mountPoint + u"/filler");
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'f');
@@ -250,9 +274,13 @@ void TestScoreFile::fullDiskKeepsOldFile()
         QFAIL("a save onto a full disk reported success");
     } catch (const CommandError &error) {
         QVERIFY2(error.message().contains(file), qPrintable(error.message()));
+        // The system's own reason, in the words of every other failure.
+        QVERIFY2(
+            error.message().endsWith(u'\n' + qt_error_string(ENOSPC)), qPrintable(error.message()));
     }
     QCOMPARE(readBytes(file), old);
-    QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // Nothing is left beside the old score (and the filler): no half-written temporary file.
+    QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden).size(), fillFirst ? 2 : 1);
 }
 
 void TestScoreFile::otherUserFaults_data()

@@ -7,16 +7,18 @@
 // typed) has its CR and LF bytes dropped; pasted text keeps them, and a CR, an LF or a CR LF
 // must each become one line break. A record 'u' pastes text from another program, given as
 // UTF-8: it may hold characters CP932 cannot (saved as '?', but each must stay one character of
-// its line) and the paragraph separator U+2029 or the noncharacters U+FDD0 and U+FDD1, which
-// Qt's text document takes as line breaks too. Letters other than those below skip their record.
+// its line), the line and paragraph separators U+2028 and U+2029, which the text area turns into
+// line breaks, or the noncharacters U+FDD0 and U+FDD1, which Qt's text document takes as line
+// breaks too. Letters other than those below skip their record.
 //   a  add a line              t  type at the end      p  paste at the end
 //   r  replace the last line   e  press Enter at end   u  paste UTF-8 at the end
-//   c  clear                   l  load (LF breaks only)
+//   c  clear                   s  Shift+Enter at end   l  load (LF breaks only)
 #include "controls/memo.h"
 #include "text/cp932.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <cstdint>
 #include <cstdio>
@@ -110,11 +112,11 @@ QByteArray savedBytes(const QString &text)
     return cp932::encode(text).bytes;
 }
 
-// Qt's text document also breaks a block at the paragraph separator and at the two
-// noncharacters it marks frames with.
+// A pasted line or paragraph separator becomes a line break, and Qt's text document also breaks a
+// block at the two noncharacters it marks frames with.
 QString documentBreaksAsCrLf(QString text)
 {
-    for (const char16_t c : { u'\u2029', u'\uFDD0', u'\uFDD1' })
+    for (const char16_t c : { u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1' })
         text.replace(QChar(c), QStringLiteral("\r\n"));
     return text;
 }
@@ -191,6 +193,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             memo.textCursor().insertBlock();
             model.type(crlf);
             break;
+        case 's': {
+            memo.moveCursor(QTextCursor::End);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+            QApplication::sendEvent(&memo, &press);
+            model.type(crlf);
+            break;
+        }
         case 'p':
             paste(memo, text);
             model.paste(savedBytes(text));

@@ -22,6 +22,16 @@ UserPrompts::Answer ScriptedPrompts::confirm(const QString &question)
     return answers.takeFirst();
 }
 
+bool ScriptedPrompts::confirmYesNo(const QString &question)
+{
+    log << u"yesno " + question;
+    if (answers.isEmpty()) {
+        qWarning("question asked with no scripted answer");
+        return false;
+    }
+    return answers.takeFirst() == Answer::Yes;
+}
+
 void ScriptedPrompts::inform(const QString &caption, const QString &message)
 {
     log << u"inform " + caption + u'|' + message;

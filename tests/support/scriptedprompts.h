@@ -11,14 +11,17 @@ class ScriptedPrompts : public UserPrompts {
 public:
     // Names accepted by the next file dialogs, in order; an empty name cancels that dialog.
     QStringList fileNames;
-    // Answers to the next questions, in order.
+    // Answers to the next questions, in order; Yes/No questions take Yes as yes, anything else as
+    // no.
     QList<Answer> answers;
     // One entry per dialog shown: "open <initial name>", "save <initial name>",
-    // "confirm <question>", "inform <caption>|<text>", "error <caption>|<text>".
+    // "confirm <question>", "yesno <question>", "inform <caption>|<text>", "error
+    // <caption>|<text>".
     QStringList log;
 
     QString chooseFile(FileMode mode, const QString &filter, const QString &initialName) override;
     Answer confirm(const QString &question) override;
+    bool confirmYesNo(const QString &question) override;
     void inform(const QString &caption, const QString &message) override;
     void showError(const QString &caption, const QString &message) override;
 };

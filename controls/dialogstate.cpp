@@ -1,0 +1,18 @@
+#include "controls/dialogstate.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+void keepDialogStateInThisProcess()
+{
+    static const QTemporaryDir folder;
+    static const bool moved = [] {
+        // Without a temporary folder the dialogs keep Qt's usual file: they still work.
+        if (!folder.isValid())
+            return false;
+        for (const QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+            QSettings::setPath(format, QSettings::UserScope, folder.path());
+        return true;
+    }();
+    Q_UNUSED(moved);
+}
