@@ -7,10 +7,11 @@
 
 namespace {
 
-// A text with its line and paragraph separators turned into ordinary line breaks.
+// A text whose line separators are paragraph separators, which the document takes as line
+// breaks, each one break of its own however the breaks around it are written.
 QString withPlainBreaks(QString text)
 {
-    return text.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
+    return text.replace(QChar::LineSeparator, QChar::ParagraphSeparator);
 }
 
 } // namespace
