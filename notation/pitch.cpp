@@ -47,12 +47,25 @@ int accidental(QChar c)
 constexpr std::array<int, 10> blowRow { 60, 64, 67, 72, 76, 79, 84, 88, 91, 96 };
 constexpr std::array<int, 10> drawRow { 62, 67, 71, 74, 77, 81, 83, 86, 89, 93 };
 
+// Compared character by character: the reader asks at every character of a score, and nearly
+// every answer is no at the first one.
+bool startsWith(QStringView text, std::u16string_view prefix)
+{
+    if (text.size() < qsizetype(prefix.size()))
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (text[qsizetype(i)] != QChar(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<NoteName> readNoteName(QStringView text)
 {
     for (const Spelling &spelling : noteSpellings) {
-        if (!text.startsWith(QStringView(spelling.text)))
+        if (!startsWith(text, spelling.text))
             continue;
         const int length = int(spelling.text.size());
         const int shift = length < text.size() ? accidental(text.at(length)) : 0;

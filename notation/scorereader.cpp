@@ -17,6 +17,12 @@ constexpr int holeCount = 10;
 // A note written without a duration mark lasts a quarter.
 constexpr int unmarkedEighths = 2;
 
+// Most spaces in a score are ASCII ones, which need no look-up in Unicode's tables.
+bool isSpace(QChar c)
+{
+    return c == u' ' || c.isSpace();
+}
+
 bool isOpening(QChar c)
 {
     return c == u'(' || c == u'（';
@@ -100,6 +106,8 @@ std::optional<ModeSwitch> modeSwitchAt(QStringView line)
         { KeyMode::Major, modeLine(KeyMode::Major) },
         { KeyMode::Minor, modeLine(KeyMode::Minor) },
     } };
+    if (!line.startsWith(u'='))
+        return std::nullopt;
     for (const auto &[mode, text] : modeLines) {
         if (line.startsWith(text))
             return ModeSwitch { mode, text.size() };
@@ -185,7 +193,7 @@ public:
         bool wordStart = true;
         while (at < m_line.size()) {
             const QChar c = m_line.at(at);
-            if (c.isSpace()) {
+            if (isSpace(c)) {
                 wordStart = true;
                 ++at;
             } else if (c == QChar(lengthDash) && wordStart) {
@@ -207,7 +215,7 @@ private:
     qsizetype readDashWord(qsizetype at)
     {
         const qsizetype end = endOfDashes(m_line, at);
-        if (end == m_line.size() || m_line.at(end).isSpace() || tokenAt(m_line, end))
+        if (end == m_line.size() || isSpace(m_line.at(end)) || tokenAt(m_line, end))
             report(at, end - 1, QStringLiteral("音符のない長さ記号です"));
         return end;
     }
@@ -275,6 +283,11 @@ void parseLine(QStringView line, int lineNumber, KeyMode &mode, ScoreReading &in
 ScoreReading parseScore(QStringView text)
 {
     ScoreReading reading;
+    // Room for as many notes as the text can hold, so that on a long score the list does not
+    // grow by copying itself again and again: each note ends in a closing parenthesis and takes
+    // at least six characters, "ド(4:ふ)".
+    const qsizetype closings = std::count_if(text.begin(), text.end(), isClosing);
+    reading.notes.reserve(std::min(closings, text.size() / 6));
     KeyMode mode = KeyMode::Major;
     int lineNumber = 0;
     qsizetype start = 0;

@@ -77,3 +77,8 @@ ScoreReading parseScore(QStringView text);
 void parseLine(QStringView line, int lineNumber, KeyMode &mode, ScoreReading &into);
 
 } // namespace notation
+
+// Moving the members in memory is all a move of these needs, so a growing list reallocates its
+// storage in place of moving its elements one by one.
+Q_DECLARE_TYPEINFO(notation::NoteEvent, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(notation::ReadProblem, Q_RELOCATABLE_TYPE);
