@@ -48,7 +48,9 @@ struct TextSpan {
 
 struct NoteEvent {
     int hole = 0; // 1 to 10
-    Breath breath = Breath::Blow; // the row the token names: "ふ" blow, "す" draw
+    // The row the token names, "ふ" blow or "す" draw. On the over chart the player breathes
+    // against it (notation/westerntab.h); westernTab says what the player does.
+    Breath breath = Breath::Blow;
     Technique technique = Technique::None; // from the label's "B" or "O"
     int pitch = 0; // MIDI note number, C4 = 60
     int eighths = 0; // length in eighth notes
