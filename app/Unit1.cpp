@@ -2,7 +2,6 @@
 
 #include "app/applicationtitle.h"
 #include "charts/chartmodes.h"
-#include "charts/charttables.h"
 #include "charts/chartview.h"
 #include "controls/bevelpanel.h"
 #include "controls/commanderror.h"
@@ -10,6 +9,8 @@
 #include "controls/speedbutton.h"
 #include "controls/stringgrid.h"
 #include "files/scorecommands.h"
+#include "notation/charttables.h"
+#include "notation/marks.h"
 #include "score/editcommands.h"
 #include "score/notetoken.h"
 #include "score/scoremarks.h"
@@ -97,7 +98,7 @@ void TForm1::createControls()
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(panelHeight);
 
-    SG1 = new StringGrid(charts::columnCount, charts::rowCount, Panel1);
+    SG1 = new StringGrid(notation::columnCount, notation::rowCount, Panel1);
     SG1->setObjectName(QStringLiteral("SG1"));
     SG1->setAccessibleName(QStringLiteral("音階表"));
     SG1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -246,17 +247,17 @@ void TForm1::SG1SelectCell(int ACol, int ARow)
 
 void TForm1::SpeedButton1Click()
 {
-    score::appendToLastLine(*Memo1, score::eighthNote);
+    score::appendToLastLine(*Memo1, notation::eighthNote);
 }
 
 void TForm1::SpeedButton2Click()
 {
-    score::appendToLastLine(*Memo1, score::quarterNote);
+    score::appendToLastLine(*Memo1, notation::quarterNote);
 }
 
 void TForm1::SpeedButton3Click()
 {
-    score::appendToLastLine(*Memo1, score::halfNote);
+    score::appendToLastLine(*Memo1, notation::halfNote);
 }
 
 void TForm1::Button5Click()

@@ -1,7 +1,7 @@
 // Google Benchmark cases for the score, each timed in turns with the bare work it rests on: note
-// entry on a long score against an empty one, and opening and saving a 10 MiB score through the
-// window's commands against reading, decoding and showing it, and encoding and writing it, in
-// plain code.
+// entry on a long score against an empty one; opening and saving a 10 MiB score through the
+// window's commands against reading, decoding and showing it, and encoding, writing and syncing
+// it, in plain code; and reading a 100,000-line score into notes against reading its ten tenths.
 //
 // Run with QT_QPA_PLATFORM=offscreen; bench/run turns the counters into ratios.
 #include "app/Unit1.h"
@@ -9,6 +9,7 @@
 #include "bench/benchprompts.h"
 #include "bench/generatedscore.h"
 #include "controls/memo.h"
+#include "notation/scorereader.h"
 #include "text/cp932.h"
 
 #include <QApplication>
@@ -188,8 +189,8 @@ void openScore(benchmark::State &state)
 }
 BENCHMARK(openScore)->Iterations(15)->UseManualTime();
 
-// The save command on the 10 MiB score, against encoding the same text and writing it with one
-// write().
+// The save command on the 10 MiB score, against encoding the same text, writing it with one
+// write() and syncing it with fdatasync(): a save that must survive a power cut cannot do less.
 void saveScore(benchmark::State &state)
 {
     ShownForm shown(largeScore().path);
@@ -203,8 +204,8 @@ void saveScore(benchmark::State &state)
     auto saveInPlainCode = [&] {
         const QByteArray bytes = cp932::encode(largeScore().text).bytes;
         const int fd = ::open(plainPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const bool written
-            = fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
+        const bool written = fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size()
+            && ::fdatasync(fd) == 0;
         if (fd < 0 || ::close(fd) != 0 || !written)
             qFatal("cannot write %s", plainPath.constData());
     };
@@ -216,6 +217,44 @@ void saveScore(benchmark::State &state)
         state.SkipWithError("the score was not saved");
 }
 BENCHMARK(saveScore)->Iterations(30)->UseManualTime();
+
+// The text of a score cut after every `lines` lines, as views into it.
+QList<QStringView> piecesOf(QStringView text, int lines)
+{
+    QList<QStringView> pieces;
+    qsizetype start = 0;
+    int counted = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text.at(at) == u'\n' && ++counted % lines == 0) {
+            pieces << text.sliced(start, at + 1 - start);
+            start = at + 1;
+        }
+    }
+    if (start < text.size())
+        pieces << text.sliced(start);
+    return pieces;
+}
+
+// Reading a 100,000-line score into notes, against reading its ten tenths one after the other:
+// the same text, so the ratio is 1 while the cost grows in proportion to the score.
+void readScore(benchmark::State &state)
+{
+    const QString text = bench::scoreOfLines(longScoreLines).replace(u'\n', QStringLiteral("\r\n"));
+    const QList<QStringView> tenths = piecesOf(text, longScoreLines / 10);
+    qsizetype notes = 0;
+    auto readWhole = [&] { notes = notation::parseScore(text).notes.size(); };
+    auto readTenths = [&] {
+        for (const QStringView tenth : tenths)
+            benchmark::DoNotOptimize(notation::parseScore(tenth).notes.size());
+    };
+    PairedTimes times(state, 1);
+    for (auto _ : state)
+        times.sample(readWhole, readTenths);
+    times.report();
+    if (tenths.size() != 10 || notes < longScoreLines)
+        state.SkipWithError("the score was not read");
+}
+BENCHMARK(readScore)->Iterations(30)->UseManualTime();
 
 } // namespace
 

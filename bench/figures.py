@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Prints bench/run's figures: each a ratio of a median against its floor, measured in one run.
 
-Takes the medians that bench_score measured in turns with their floors, times the two start-up
-probes in turns, and reads the resident memory they report, after start-up and after opening the
-10 MiB score.
+Takes the medians that bench_score measured in turns with their floors (for reading a score, the
+same score read in ten pieces), times the two start-up probes in turns, and reads the resident
+memory they report, after start-up and after opening the 10 MiB score.
 """
 import argparse
 import json
@@ -73,6 +73,7 @@ def main():
         ("note entry, long score", *(t / 1e3 for t in times["noteEntry"]), "us per token", 1.2),
         ("opening a 10 MiB score", *(t / 1e6 for t in times["openScore"]), "ms", 1.3),
         ("saving a 10 MiB score", *(t / 1e6 for t in times["saveScore"]), "ms", 1.3),
+        ("reading a 100,000-line score", *(t / 1e6 for t in times["readScore"]), "ms", 1.1),
         ("start-up", form["start-up"], bare["start-up"], "ms", 1.3),
         ("memory after start-up", form_memory["rss-started"] / 1024,
          bare_memory["rss-started"] / 1024, "MiB", 1.2),

@@ -1,6 +1,9 @@
 #include "bench/generatedscore.h"
 
-#include "charts/charttables.h"
+#include "notation/charttables.h"
+#include "notation/keymode.h"
+#include "notation/marks.h"
+#include "notation/notetoken.h"
 #include "text/cp932.h"
 
 #include <QStringList>
@@ -13,14 +16,14 @@ namespace {
 QStringList chartTokens()
 {
     QStringList tokens;
-    for (const ChartTable *chart : { &charts::major, &charts::minor, &charts::bend, &charts::over })
+    using namespace notation;
+    for (const ChartTable *chart : { &major, &minor, &bend, &over })
         for (int row = 1; row <= 2; ++row)
             for (int column = 1; column <= 10; ++column) {
-                const QString note = charts::cellText(*chart, column, row);
-                if (note.trimmed().isEmpty())
-                    continue;
-                tokens << u' ' + note + u'(' + charts::cellText(*chart, column, 0) + u':'
-                        + charts::cellText(*chart, 0, row) + u')';
+                const QString note = cellText(*chart, column, row);
+                if (note != blankCell)
+                    tokens << noteToken(
+                        note, cellText(*chart, column, 0), cellText(*chart, 0, row));
             }
     return tokens;
 }
@@ -33,20 +36,19 @@ public:
         if (pick < 4)
             return {};
         if (pick < 6)
-            return QStringLiteral("B : Blow & Draw Bend による半音下げ");
+            return notation::bendExplanation(u"Blow & Draw Bend による半音下げ");
         if (pick < 8)
-            return QStringLiteral("O : Over Blow & Draw による半音上げ");
+            return notation::overExplanation(u"Over Blow & Draw による半音上げ");
         if (pick < 9)
-            return (m_random() % 2) ? QStringLiteral("=== Minor ===")
-                                    : QStringLiteral("=== Major ===");
+            return notation::modeLine(
+                (m_random() % 2) ? notation::KeyMode::Minor : notation::KeyMode::Major);
         return noteLine();
     }
 
 private:
     QString noteLine()
     {
-        static const QString marks[]
-            = { QStringLiteral("-"), QStringLiteral("--"), QStringLiteral("----") };
+        const QString marks[] = { notation::eighthNote, notation::quarterNote, notation::halfNote };
         QString line;
         while (cp932::byteLength(line) < 50) {
             line += m_tokens.at(qsizetype(m_random() % quint32(m_tokens.size())));

@@ -1,48 +1,37 @@
 #include "charts/chartmodes.h"
 
+#include "charts/chartstate.h"
 #include "charts/chartview.h"
 #include "controls/memo.h"
-#include "controls/stringgrid.h"
 
 #include <QAbstractButton>
 
 namespace charts {
 
-namespace {
-
-void addModeLine(Memo &score, const QAbstractButton &keyModeButton)
-{
-    score.addLine(u"=== " + keyModeButton.text() + u" ===");
-}
-
-bool inMajorKey(const QAbstractButton &keyModeButton)
-{
-    return keyModeButton.text() == captionInMajorKey;
-}
-
-} // namespace
+using notation::Chart;
+using notation::KeyMode;
 
 void switchToMajor(StringGrid &grid, QAbstractButton &keyModeButton, Memo &score)
 {
-    if (keyModeButton.text() != captionInMinorKey)
+    if (keyMode(keyModeButton) != KeyMode::Minor)
         return;
-    addModeLine(score, keyModeButton);
+    score.addLine(notation::modeLine(KeyMode::Major));
     showMajorChart(grid, keyModeButton);
 }
 
 void switchToMinor(StringGrid &grid, QAbstractButton &keyModeButton, Memo &score)
 {
-    if (!inMajorKey(keyModeButton))
+    if (keyMode(keyModeButton) != KeyMode::Major)
         return;
-    addModeLine(score, keyModeButton);
+    score.addLine(notation::modeLine(KeyMode::Minor));
     showMinorChart(grid, keyModeButton);
 }
 
 void toggleOverChart(StringGrid &grid, QAbstractButton &keyModeButton)
 {
-    if (!inMajorKey(keyModeButton))
+    if (keyMode(keyModeButton) != KeyMode::Major)
         return;
-    if (grid.cell(0, 1) != u"ふO")
+    if (shownChart(grid) != Chart::Over)
         showOverChart(grid);
     else
         showMajorChart(grid, keyModeButton);
@@ -50,9 +39,9 @@ void toggleOverChart(StringGrid &grid, QAbstractButton &keyModeButton)
 
 void toggleBendChart(StringGrid &grid, QAbstractButton &keyModeButton)
 {
-    if (!inMajorKey(keyModeButton))
+    if (keyMode(keyModeButton) != KeyMode::Major)
         return;
-    if (grid.cell(0, 1) != u"ふB")
+    if (shownChart(grid) != Chart::Bend)
         showBendChart(grid);
     else
         showMajorChart(grid, keyModeButton);

@@ -1,5 +1,5 @@
-// The note token a chart cell stands for: " ド(４:ふ)", a space, the note, then the hole number
-// and the row label in parentheses.
+// The note token a chart cell stands for, built from the cell, its hole header and its row label
+// (notation/notetoken.h writes it).
 #pragma once
 
 #include <QString>

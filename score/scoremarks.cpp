@@ -1,6 +1,7 @@
 #include "score/scoremarks.h"
 
 #include "controls/memo.h"
+#include "notation/marks.h"
 #include "text/cp932.h"
 
 namespace score {
@@ -28,8 +29,8 @@ void addLineBreak(Memo &memo)
 
 void addExplanation(Memo &memo, const QString &bendHint, const QString &overHint)
 {
-    memo.addLine(u"B : " + bendHint);
-    memo.addLine(u"O : " + overHint);
+    memo.addLine(notation::bendExplanation(bendHint));
+    memo.addLine(notation::overExplanation(overHint));
 }
 
 } // namespace score

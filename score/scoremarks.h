@@ -1,6 +1,7 @@
 // Everything that note entry and the small buttons write into the score, placed by the score's
 // line rules: a token joins the last line while that line is under 50 bytes, a duration mark
-// always joins it, and a line break or an explanation goes through the line list's add.
+// always joins it, and a line break or an explanation goes through the line list's add. What the
+// tokens, marks and explanation lines look like is notation/'s business.
 #pragma once
 
 #include <QString>
@@ -11,10 +12,6 @@ namespace score {
 
 // Shift-JIS bytes a last line may hold before the next note token starts a new line.
 constexpr int lineLimit = 50;
-
-inline const QString eighthNote = QStringLiteral("-");
-inline const QString quarterNote = QStringLiteral("--");
-inline const QString halfNote = QStringLiteral("----");
 
 // Appends the token to the last line, or starts a new line with it when the last line has
 // reached the limit. An empty token still ends a full line.

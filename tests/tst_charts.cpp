@@ -1,7 +1,7 @@
 // The four charts, cell by cell, and the routines that put them into the grid.
-#include "charts/charttables.h"
 #include "charts/chartview.h"
 #include "controls/stringgrid.h"
+#include "notation/charttables.h"
 #include "score/notetoken.h"
 #include "text/cp932.h"
 
@@ -12,19 +12,19 @@
 enum class Chart { Major, Minor, Bend, Over };
 Q_DECLARE_METATYPE(Chart)
 
-static const ChartTable &table(Chart chart)
+static const notation::ChartTable &table(Chart chart)
 {
     switch (chart) {
     case Chart::Major:
-        return charts::major;
+        return notation::major;
     case Chart::Minor:
-        return charts::minor;
+        return notation::minor;
     case Chart::Bend:
-        return charts::bend;
+        return notation::bend;
     case Chart::Over:
         break;
     }
-    return charts::over;
+    return notation::over;
 }
 
 class TestCharts : public QObject {
@@ -213,7 +213,7 @@ void TestCharts::tokenOfEveryNoteCell()
     QFETCH(int, column);
     QFETCH(int, row);
     QFETCH(QByteArray, token);
-    StringGrid grid(charts::columnCount, charts::rowCount);
+    StringGrid grid(notation::columnCount, notation::rowCount);
     charts::writeChart(grid, table(chart));
     const QString text = score::noteToken(grid, column, row);
     QCOMPARE(cp932::encode(text).bytes, token);
@@ -260,14 +260,14 @@ void TestCharts::headerAndLabelCells()
     QFETCH(int, column);
     QFETCH(int, row);
     QFETCH(QString, text);
-    StringGrid grid(charts::columnCount, charts::rowCount);
+    StringGrid grid(notation::columnCount, notation::rowCount);
     charts::writeChart(grid, table(chart));
     QCOMPARE(grid.cell(column, row), text);
 }
 
 void TestCharts::showRoutinesSetKeyModeCaption()
 {
-    StringGrid grid(charts::columnCount, charts::rowCount);
+    StringGrid grid(notation::columnCount, notation::rowCount);
     QPushButton keyMode(QStringLiteral("Button1"));
     charts::showBendChart(grid);
     QCOMPARE(keyMode.text(), QStringLiteral("Button1"));
@@ -283,20 +283,20 @@ void TestCharts::showRoutinesSetKeyModeCaption()
 
 void TestCharts::showingReplacesEveryCellAndKeepsCurrentCell()
 {
-    StringGrid grid(charts::columnCount, charts::rowCount);
+    StringGrid grid(notation::columnCount, notation::rowCount);
     QPushButton keyMode;
     charts::showMajorChart(grid, keyMode);
     QStringList first;
-    for (int column = 0; column < charts::columnCount; ++column)
-        for (int row = 0; row < charts::rowCount; ++row)
+    for (int column = 0; column < notation::columnCount; ++column)
+        for (int row = 0; row < notation::rowCount; ++row)
             first << grid.cell(column, row);
     QSignalSpy selections(&grid, &StringGrid::cellSelecting);
     charts::showBendChart(grid);
     charts::showMajorChart(grid, keyMode);
     charts::showMajorChart(grid, keyMode);
     QStringList again;
-    for (int column = 0; column < charts::columnCount; ++column)
-        for (int row = 0; row < charts::rowCount; ++row)
+    for (int column = 0; column < notation::columnCount; ++column)
+        for (int row = 0; row < notation::rowCount; ++row)
             again << grid.cell(column, row);
     QCOMPARE(again, first);
     QCOMPARE(selections.size(), 0);

@@ -2,6 +2,7 @@
 // and the whole path from a click on the chart to the bytes of the score.
 #include "controls/memo.h"
 #include "controls/stringgrid.h"
+#include "notation/marks.h"
 #include "score/scoremarks.h"
 #include "tests/support/formfixture.h"
 #include "text/cp932.h"
@@ -115,11 +116,12 @@ void TestNoteEntry::durationMarksJoinAnyLine_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("mark");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("eighth on empty score") << "" << score::eighthNote << "-";
-    QTest::newRow("quarter after token") << majorToken << score::quarterNote << majorToken + u"--";
+    QTest::newRow("eighth on empty score") << "" << notation::eighthNote << "-";
+    QTest::newRow("quarter after token")
+        << majorToken << notation::quarterNote << majorToken + u"--";
     QTest::newRow("half on 60-byte line")
-        << QString(60, u'a') << score::halfNote << QString(60, u'a') + u"----";
-    QTest::newRow("mark before final break") << "abc\n" << score::quarterNote << "abc--\n";
+        << QString(60, u'a') << notation::halfNote << QString(60, u'a') + u"----";
+    QTest::newRow("mark before final break") << "abc\n" << notation::quarterNote << "abc--\n";
 }
 
 void TestNoteEntry::durationMarksJoinAnyLine()

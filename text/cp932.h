@@ -16,7 +16,10 @@ namespace cp932 {
 // Reserved code points U+10FF00 + byte, in the supplementary private use area, far from the
 // user-defined range U+E000..U+E757 that CP932 maps F040..F9FC to.
 constexpr char32_t firstReservedCodePoint = 0x10FF00;
-constexpr char32_t reservedCodePoint(unsigned char byte) { return firstReservedCodePoint + byte; }
+constexpr char32_t reservedCodePoint(unsigned char byte)
+{
+    return firstReservedCodePoint + byte;
+}
 constexpr bool isReservedCodePoint(char32_t c)
 {
     return c >= firstReservedCodePoint && c <= firstReservedCodePoint + 0xFF;

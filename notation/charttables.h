@@ -10,12 +10,12 @@
 #include <array>
 #include <string_view>
 
+namespace notation {
+
 struct ChartTable {
     int fieldWidth; // bytes per field in every row
     std::array<std::u16string_view, 3> rows;
 };
-
-namespace charts {
 
 extern const ChartTable major;
 extern const ChartTable minor;
@@ -28,4 +28,7 @@ constexpr int rowCount = 3;
 // of their field, the other cells the whole field.
 QString cellText(const ChartTable &chart, int column, int row);
 
-} // namespace charts
+// What a technique-chart cell without a note holds: three spaces, the width of its field.
+inline const QString blankCell = QStringLiteral("   ");
+
+} // namespace notation

@@ -1,8 +1,8 @@
-#include "charts/charttables.h"
+#include "notation/charttables.h"
 
 #include "text/cp932.h"
 
-namespace charts {
+namespace notation {
 
 const ChartTable major { 2,
     { u"Mj１２３４５６７８９10", u"ふドミソドミソドミソド", u"すレソシレﾌｧラシレﾌｧラ" } };
@@ -25,4 +25,4 @@ QString cellText(const ChartTable &chart, int column, int row)
     return cp932::decode(QByteArrayView(bytes).sliced(column * chart.fieldWidth, length));
 }
 
-} // namespace charts
+} // namespace notation

@@ -1,0 +1,527 @@
+// Reading a score back into notes: every note of the four charts as note entry writes it, the
+// spellings and layouts the reader takes besides, lengths, key modes, spans and problems.
+#include "charts/chartview.h"
+#include "controls/memo.h"
+#include "controls/stringgrid.h"
+#include "notation/chart.h"
+#include "notation/charttables.h"
+#include "notation/scorereader.h"
+#include "score/notetoken.h"
+#include "tests/support/formfixture.h"
+
+#include <QTest>
+#include <QTextBlock>
+
+using namespace Qt::Literals::StringLiterals;
+using notation::Breath;
+using notation::Chart;
+using notation::KeyMode;
+using notation::NoteEvent;
+using notation::ReadProblem;
+using notation::Technique;
+
+Q_DECLARE_METATYPE(Chart)
+Q_DECLARE_METATYPE(Breath)
+Q_DECLARE_METATYPE(Technique)
+
+namespace {
+
+const notation::ChartTable &table(Chart chart)
+{
+    switch (chart) {
+    case Chart::Major:
+        return notation::major;
+    case Chart::Minor:
+        return notation::minor;
+    case Chart::Bend:
+        return notation::bend;
+    case Chart::Over:
+        break;
+    }
+    return notation::over;
+}
+
+// A note as one line of text, so that a table row can spell out all of it and a failure shows
+// every field: "0:1-6 hole 4 blow pitch 72 eighths 2 tab 4 Major".
+QString describe(const NoteEvent &note)
+{
+    const QString breath = note.breath == Breath::Blow ? u"blow"_s : u"draw"_s;
+    const QString technique = note.technique == Technique::Bend ? u" bend"_s
+        : note.technique == Technique::Over                     ? u" over"_s
+                                                                : QString();
+    return QString::number(note.span.line) + u':' + QString::number(note.span.first) + u'-'
+        + QString::number(note.span.last) + u" hole " + QString::number(note.hole) + u' ' + breath
+        + technique + u" pitch " + QString::number(note.pitch) + u" eighths "
+        + QString::number(note.eighths) + u" tab " + note.westernTab
+        + (note.keyMode == KeyMode::Major ? u" Major"_s : u" Minor"_s);
+}
+
+// All notes described, joined by " | ".
+QString describeAll(const QList<NoteEvent> &notes)
+{
+    QStringList lines;
+    for (const NoteEvent &note : notes)
+        lines << describe(note);
+    return lines.join(u" | ");
+}
+
+QStringList problemWords(const QList<ReadProblem> &problems)
+{
+    QStringList words;
+    for (const ReadProblem &problem : problems)
+        words << problem.word;
+    return words;
+}
+
+} // namespace
+
+class TestScoreReader : public QObject {
+    Q_OBJECT
+private slots:
+    void everyChartCell_data();
+    void everyChartCell();
+    void otherSpellingsAndLayouts_data();
+    void otherSpellingsAndLayouts();
+    void lengths_data();
+    void lengths();
+    void textThatIsNoNote_data();
+    void textThatIsNoNote();
+    void problems_data();
+    void problems();
+    void keyModeFollowsModeLines_data();
+    void keyModeFollowsModeLines();
+    void lineBreaks();
+    void hostileInput_data();
+    void hostileInput();
+    void spansOfAScoreWrittenByNoteEntry();
+};
+
+// The token comes from note entry's own writer over the chart in the grid; the expected pitches
+// and tabs are those of a C harmonica as a player knows them.
+void TestScoreReader::everyChartCell_data()
+{
+    QTest::addColumn<Chart>("chart");
+    QTest::addColumn<int>("hole");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<Breath>("breath");
+    QTest::addColumn<Technique>("technique");
+    QTest::addColumn<QString>("tab");
+    const Breath blow = Breath::Blow;
+    const Breath draw = Breath::Draw;
+    const Technique none = Technique::None;
+    const Technique bend = Technique::Bend;
+    const Technique over = Technique::Over;
+    QTest::newRow("major hole 1 blow C4") << Chart::Major << 1 << 1 << 60 << blow << none << "1";
+    QTest::newRow("major hole 2 blow E4") << Chart::Major << 2 << 1 << 64 << blow << none << "2";
+    QTest::newRow("major hole 3 blow G4") << Chart::Major << 3 << 1 << 67 << blow << none << "3";
+    QTest::newRow("major hole 4 blow C5") << Chart::Major << 4 << 1 << 72 << blow << none << "4";
+    QTest::newRow("major hole 5 blow E5") << Chart::Major << 5 << 1 << 76 << blow << none << "5";
+    QTest::newRow("major hole 6 blow G5") << Chart::Major << 6 << 1 << 79 << blow << none << "6";
+    QTest::newRow("major hole 7 blow C6") << Chart::Major << 7 << 1 << 84 << blow << none << "7";
+    QTest::newRow("major hole 8 blow E6") << Chart::Major << 8 << 1 << 88 << blow << none << "8";
+    QTest::newRow("major hole 9 blow G6") << Chart::Major << 9 << 1 << 91 << blow << none << "9";
+    QTest::newRow("major hole 10 blow C7") << Chart::Major << 10 << 1 << 96 << blow << none << "10";
+    QTest::newRow("major hole 1 draw D4") << Chart::Major << 1 << 2 << 62 << draw << none << "-1";
+    QTest::newRow("major hole 2 draw G4") << Chart::Major << 2 << 2 << 67 << draw << none << "-2";
+    QTest::newRow("major hole 3 draw B4") << Chart::Major << 3 << 2 << 71 << draw << none << "-3";
+    QTest::newRow("major hole 4 draw D5") << Chart::Major << 4 << 2 << 74 << draw << none << "-4";
+    QTest::newRow("major hole 5 draw F5") << Chart::Major << 5 << 2 << 77 << draw << none << "-5";
+    QTest::newRow("major hole 6 draw A5") << Chart::Major << 6 << 2 << 81 << draw << none << "-6";
+    QTest::newRow("major hole 7 draw B5") << Chart::Major << 7 << 2 << 83 << draw << none << "-7";
+    QTest::newRow("major hole 8 draw D6") << Chart::Major << 8 << 2 << 86 << draw << none << "-8";
+    QTest::newRow("major hole 9 draw F6") << Chart::Major << 9 << 2 << 89 << draw << none << "-9";
+    QTest::newRow("major hole 10 draw A6")
+        << Chart::Major << 10 << 2 << 93 << draw << none << "-10";
+    QTest::newRow("minor hole 1 blow C4") << Chart::Minor << 1 << 1 << 60 << blow << none << "1";
+    QTest::newRow("minor hole 2 blow Eb4") << Chart::Minor << 2 << 1 << 63 << blow << none << "2";
+    QTest::newRow("minor hole 3 blow G4") << Chart::Minor << 3 << 1 << 67 << blow << none << "3";
+    QTest::newRow("minor hole 4 blow C5") << Chart::Minor << 4 << 1 << 72 << blow << none << "4";
+    QTest::newRow("minor hole 5 blow Eb5") << Chart::Minor << 5 << 1 << 75 << blow << none << "5";
+    QTest::newRow("minor hole 6 blow G5") << Chart::Minor << 6 << 1 << 79 << blow << none << "6";
+    QTest::newRow("minor hole 7 blow C6") << Chart::Minor << 7 << 1 << 84 << blow << none << "7";
+    QTest::newRow("minor hole 8 blow Eb6") << Chart::Minor << 8 << 1 << 87 << blow << none << "8";
+    QTest::newRow("minor hole 9 blow G6") << Chart::Minor << 9 << 1 << 91 << blow << none << "9";
+    QTest::newRow("minor hole 10 blow C7") << Chart::Minor << 10 << 1 << 96 << blow << none << "10";
+    QTest::newRow("minor hole 1 draw D4") << Chart::Minor << 1 << 2 << 62 << draw << none << "-1";
+    QTest::newRow("minor hole 2 draw G4") << Chart::Minor << 2 << 2 << 67 << draw << none << "-2";
+    QTest::newRow("minor hole 3 draw B4") << Chart::Minor << 3 << 2 << 71 << draw << none << "-3";
+    QTest::newRow("minor hole 4 draw D5") << Chart::Minor << 4 << 2 << 74 << draw << none << "-4";
+    QTest::newRow("minor hole 5 draw F5") << Chart::Minor << 5 << 2 << 77 << draw << none << "-5";
+    QTest::newRow("minor hole 6 draw Ab5") << Chart::Minor << 6 << 2 << 80 << draw << none << "-6";
+    QTest::newRow("minor hole 7 draw B5") << Chart::Minor << 7 << 2 << 83 << draw << none << "-7";
+    QTest::newRow("minor hole 8 draw D6") << Chart::Minor << 8 << 2 << 86 << draw << none << "-8";
+    QTest::newRow("minor hole 9 draw F6") << Chart::Minor << 9 << 2 << 89 << draw << none << "-9";
+    QTest::newRow("minor hole 10 draw Ab6")
+        << Chart::Minor << 10 << 2 << 92 << draw << none << "-10";
+    QTest::newRow("bend hole 7 blow B5") << Chart::Bend << 7 << 1 << 83 << blow << bend << "7'";
+    QTest::newRow("bend hole 8 blow Eb6") << Chart::Bend << 8 << 1 << 87 << blow << bend << "8'";
+    QTest::newRow("bend hole 9 blow F#6") << Chart::Bend << 9 << 1 << 90 << blow << bend << "9'";
+    QTest::newRow("bend hole 10 blow B6") << Chart::Bend << 10 << 1 << 95 << blow << bend << "10'";
+    QTest::newRow("bend hole 1 draw Db4") << Chart::Bend << 1 << 2 << 61 << draw << bend << "-1'";
+    QTest::newRow("bend hole 2 draw Gb4") << Chart::Bend << 2 << 2 << 66 << draw << bend << "-2'";
+    QTest::newRow("bend hole 3 draw Bb4") << Chart::Bend << 3 << 2 << 70 << draw << bend << "-3'";
+    QTest::newRow("bend hole 4 draw Db5") << Chart::Bend << 4 << 2 << 73 << draw << bend << "-4'";
+    QTest::newRow("bend hole 5 draw E5") << Chart::Bend << 5 << 2 << 76 << draw << bend << "-5'";
+    QTest::newRow("bend hole 6 draw Ab5") << Chart::Bend << 6 << 2 << 80 << draw << bend << "-6'";
+    QTest::newRow("over hole 7 overdraw C#6")
+        << Chart::Over << 7 << 1 << 85 << blow << over << "-7o";
+    QTest::newRow("over hole 9 overdraw G#6")
+        << Chart::Over << 9 << 1 << 92 << blow << over << "-9o";
+    QTest::newRow("over hole 1 overblow D#4")
+        << Chart::Over << 1 << 2 << 63 << draw << over << "1o";
+    QTest::newRow("over hole 4 overblow D#5")
+        << Chart::Over << 4 << 2 << 75 << draw << over << "4o";
+    QTest::newRow("over hole 5 overblow F#5")
+        << Chart::Over << 5 << 2 << 78 << draw << over << "5o";
+    QTest::newRow("over hole 6 overblow A#5")
+        << Chart::Over << 6 << 2 << 82 << draw << over << "6o";
+}
+
+void TestScoreReader::everyChartCell()
+{
+    QFETCH(Chart, chart);
+    QFETCH(int, hole);
+    QFETCH(int, row);
+    QFETCH(int, pitch);
+    QFETCH(Breath, breath);
+    QFETCH(Technique, technique);
+    QFETCH(QString, tab);
+    StringGrid grid(notation::columnCount, notation::rowCount);
+    charts::writeChart(grid, table(chart));
+    const QString token = score::noteToken(grid, hole, row);
+
+    const notation::ScoreReading reading = notation::parseScore(token);
+    QCOMPARE(problemWords(reading.problems), QStringList());
+    QCOMPARE(reading.notes.size(), 1);
+    const NoteEvent &note = reading.notes.first();
+    QCOMPARE(note.hole, hole);
+    QCOMPARE(note.breath, breath);
+    QCOMPARE(note.technique, technique);
+    QCOMPARE(note.pitch, pitch);
+    QCOMPARE(note.westernTab, tab);
+    QCOMPARE(note.eighths, 2);
+    QCOMPARE(note.keyMode, KeyMode::Major);
+    QCOMPARE(note.span, (notation::TextSpan { 0, 1, int(token.size()) - 1 }));
+}
+
+void TestScoreReader::otherSpellingsAndLayouts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("notes");
+    QTest::newRow("half-width ﾄﾞ")
+        << u" ﾄﾞ(４:ふ)"_s << u"0:1-7 hole 4 blow pitch 72 eighths 2 tab 4 Major"_s;
+    QTest::newRow("half-width ﾚ") << u" ﾚ(１:す)"_s
+                                  << u"0:1-6 hole 1 draw pitch 62 eighths 2 tab -1 Major"_s;
+    QTest::newRow("half-width ﾐ") << u" ﾐ(２:ふ)"_s
+                                  << u"0:1-6 hole 2 blow pitch 64 eighths 2 tab 2 Major"_s;
+    QTest::newRow("full-width ファ")
+        << u" ファ(５:す)"_s << u"0:1-7 hole 5 draw pitch 77 eighths 2 tab -5 Major"_s;
+    QTest::newRow("half-width ｿ") << u" ｿ(２:す)"_s
+                                  << u"0:1-6 hole 2 draw pitch 67 eighths 2 tab -2 Major"_s;
+    QTest::newRow("half-width ﾗ") << u" ﾗ(６:す)"_s
+                                  << u"0:1-6 hole 6 draw pitch 81 eighths 2 tab -6 Major"_s;
+    QTest::newRow("half-width ｼ") << u" ｼ(３:す)"_s
+                                  << u"0:1-6 hole 3 draw pitch 71 eighths 2 tab -3 Major"_s;
+    QTest::newRow("full-width flat letter ｂ")
+        << u" シｂ(３:すB)"_s << u"0:1-8 hole 3 draw bend pitch 70 eighths 2 tab -3' Major"_s;
+    QTest::newRow("flat sign ♭") << u" ﾐ♭(２:ふ)"_s
+                                 << u"0:1-7 hole 2 blow pitch 63 eighths 2 tab 2 Major"_s;
+    QTest::newRow("full-width sharp ＃")
+        << u" ド＃(７:ふO)"_s << u"0:1-8 hole 7 blow over pitch 85 eighths 2 tab -7o Major"_s;
+    QTest::newRow("sharp sign ♯") << u" ラ♯(６:すO)"_s
+                                  << u"0:1-8 hole 6 draw over pitch 82 eighths 2 tab 6o Major"_s;
+    QTest::newRow("full-width katakana flat in the minor chart")
+        << u" ミb(２:ふ)"_s << u"0:1-7 hole 2 blow pitch 63 eighths 2 tab 2 Major"_s;
+    QTest::newRow("sharp spelling of the minor chart's flat")
+        << u" レ#(２:ふ)"_s << u"0:1-7 hole 2 blow pitch 63 eighths 2 tab 2 Major"_s;
+    QTest::newRow("flat spelling of an over note")
+        << u" ミb(１:すO)"_s << u"0:1-8 hole 1 draw over pitch 63 eighths 2 tab 1o Major"_s;
+    QTest::newRow("full-width B and O")
+        << u" レb(４:すＢ) ソ#(９:ふＯ)"_s
+        << u"0:1-8 hole 4 draw bend pitch 73 eighths 2 tab -4' Major | "
+           u"0:10-17 hole 9 blow over pitch 92 eighths 2 tab -9o Major"_s;
+    QTest::newRow("ASCII hole digit")
+        << u" ド(4:ふ)"_s << u"0:1-6 hole 4 blow pitch 72 eighths 2 tab 4 Major"_s;
+    QTest::newRow("full-width hole 10")
+        << u" ラ(１０:す)"_s << u"0:1-7 hole 10 draw pitch 93 eighths 2 tab -10 Major"_s;
+    QTest::newRow("spaces around the colon")
+        << u" ド(４ : ふ)"_s << u"0:1-8 hole 4 blow pitch 72 eighths 2 tab 4 Major"_s;
+    QTest::newRow("spaces inside the parentheses")
+        << u" ド(　4 :ふ )"_s << u"0:1-9 hole 4 blow pitch 72 eighths 2 tab 4 Major"_s;
+    QTest::newRow("full-width parentheses and colon")
+        << u" ド（４：ふ）"_s << u"0:1-6 hole 4 blow pitch 72 eighths 2 tab 4 Major"_s;
+    QTest::newRow("token at the start of a line")
+        << u"ド(４:ふ)"_s << u"0:0-5 hole 4 blow pitch 72 eighths 2 tab 4 Major"_s;
+    QTest::newRow("token directly after a mark")
+        << u" ド(４:ふ)--レ(４:す)"_s
+        << u"0:1-6 hole 4 blow pitch 72 eighths 2 tab 4 Major | "
+           u"0:9-14 hole 4 draw pitch 74 eighths 2 tab -4 Major"_s;
+    QTest::newRow("token directly after a token")
+        << u"ド(４:ふ)ミ(５:ふ)"_s
+        << u"0:0-5 hole 4 blow pitch 72 eighths 2 tab 4 Major | "
+           u"0:6-11 hole 5 blow pitch 76 eighths 2 tab 5 Major"_s;
+    QTest::newRow("token after other text")
+        << u"メモ:ソ(６:ふ)"_s << u"0:3-8 hole 6 blow pitch 79 eighths 2 tab 6 Major"_s;
+}
+
+void TestScoreReader::otherSpellingsAndLayouts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, notes);
+    const notation::ScoreReading reading = notation::parseScore(text);
+    QCOMPARE(problemWords(reading.problems), QStringList());
+    QCOMPARE(describeAll(reading.notes), notes);
+}
+
+// A mark typed after a space follows no note, so it is reported: reading it as the length of the
+// note before would guess, and skipping it would change the rhythm without a word.
+void TestScoreReader::lengths_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("eighths");
+    QTest::addColumn<QStringList>("problems");
+    QTest::newRow("no mark is a quarter") << u" ド(４:ふ)"_s << QList<int> { 2 } << QStringList();
+    QTest::newRow("- is an eighth") << u" ド(４:ふ)-"_s << QList<int> { 1 } << QStringList();
+    QTest::newRow("-- is a quarter") << u" ド(４:ふ)--"_s << QList<int> { 2 } << QStringList();
+    QTest::newRow("--- is a dotted quarter")
+        << u" ド(４:ふ)---"_s << QList<int> { 3 } << QStringList();
+    QTest::newRow("---- is a half") << u" ド(４:ふ)----"_s << QList<int> { 4 } << QStringList();
+    QTest::newRow("eight dashes are a whole")
+        << u" ド(４:ふ)--------"_s << QList<int> { 8 } << QStringList();
+    QTest::newRow("each note its own mark") << u" ド(４:ふ)- レ(４:す)---- ミ(５:ふ) ソ(６:ふ)--"_s
+                                            << QList<int> { 1, 4, 2, 2 } << QStringList();
+    QTest::newRow("mark after a space is reported")
+        << u" ド(４:ふ) --"_s << QList<int> { 2 } << QStringList { u"--"_s };
+    QTest::newRow("second mark after a space is reported")
+        << u" ド(４:ふ)- ----"_s << QList<int> { 1 } << QStringList { u"----"_s };
+    QTest::newRow("mark on a line of its own")
+        << u" ド(４:ふ)\r\n--"_s << QList<int> { 2 } << QStringList { u"--"_s };
+    QTest::newRow("mark before the first note of a line")
+        << u"- ド(４:ふ)"_s << QList<int> { 2 } << QStringList { u"-"_s };
+    QTest::newRow("mark glued before a note")
+        << u"--ド(４:ふ)"_s << QList<int> { 2 } << QStringList { u"--"_s };
+    QTest::newRow("mark directly after a mode line")
+        << u"=== Minor ===--"_s << QList<int> {} << QStringList { u"--"_s };
+    QTest::newRow("mark after a mode line and its note")
+        << u"=== Minor === ﾐb(２:ふ)----"_s << QList<int> { 4 } << QStringList();
+    QTest::newRow("mark after an explanation line")
+        << u"B : Blow & Draw Bend による半音下げ-"_s << QList<int> {} << QStringList();
+    QTest::newRow("dashes inside a date")
+        << u"2024-12-16 ド(４:ふ)-"_s << QList<int> { 1 } << QStringList();
+    QTest::newRow("dashes starting a word of text")
+        << u"--メモ ド(４:ふ)"_s << QList<int> { 2 } << QStringList();
+    QTest::newRow("dashes after a bad token belong to it")
+        << u" ド(11:ふ)----"_s << QList<int> {} << QStringList { u"ド(11:ふ)"_s };
+}
+
+void TestScoreReader::lengths()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, eighths);
+    QFETCH(QStringList, problems);
+    const notation::ScoreReading reading = notation::parseScore(text);
+    QList<int> read;
+    for (const NoteEvent &note : reading.notes)
+        read << note.eighths;
+    QCOMPARE(read, eighths);
+    QCOMPARE(problemWords(reading.problems), problems);
+}
+
+void TestScoreReader::textThatIsNoNote_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("mode lines") << u"=== Minor ===\r\n=== Major ==="_s;
+    QTest::newRow("explanation lines")
+        << u"B : Blow & Draw Bend による半音下げ\r\nO : Over Blow & Draw による半音上げ"_s;
+    QTest::newRow("note names in a word") << u"ドレミの歌 シド"_s;
+    QTest::newRow("parentheses without a colon") << u"ド(メモ) ソ(G)"_s;
+    QTest::newRow("space before the parenthesis") << u"ド (４:ふ)"_s;
+    QTest::newRow("no closing parenthesis") << u" ド(４:ふ"_s;
+    QTest::newRow("parenthesis inside the parentheses") << u" ド(４(:ふ)"_s;
+    QTest::newRow("not a note name") << u" ト(４:ふ) ﾄ(４:ふ) フ(５:す)"_s;
+}
+
+void TestScoreReader::textThatIsNoNote()
+{
+    QFETCH(QString, text);
+    const notation::ScoreReading reading = notation::parseScore(text);
+    QCOMPARE(describeAll(reading.notes), QString());
+    QCOMPARE(problemWords(reading.problems), QStringList());
+}
+
+void TestScoreReader::problems_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("hole 11") << u" ド(11:ふ)"_s << u"ド(11:ふ)"_s << 0 << 1
+                             << u"11番の穴はありません"_s;
+    QTest::newRow("hole 0") << u" ド(０:ふ)"_s << u"ド(０:ふ)"_s << 0 << 1
+                            << u"０番の穴はありません"_s;
+    QTest::newRow("hole of many digits") << u" ド(4444444444444:ふ)"_s << u"ド(4444444444444:ふ)"_s
+                                         << 0 << 1 << u"4444444444444番の穴はありません"_s;
+    QTest::newRow("no hole") << u" ド(:ふ)"_s << u"ド(:ふ)"_s << 0 << 1
+                             << u"穴の番号がありません"_s;
+    QTest::newRow("hole not a number")
+        << u" ド(x:ふ)"_s << u"ド(x:ふ)"_s << 0 << 1 << u"「x」は穴の番号ではありません"_s;
+    QTest::newRow("unknown label")
+        << u" ド(４:ふX)"_s << u"ド(４:ふX)"_s << 0 << 1 << u"「ふX」という吹き方はありません"_s;
+    QTest::newRow("no label") << u" ド(４: )"_s << u"ド(４: )"_s << 0 << 1
+                              << u"吹き方（ふ・す）がありません"_s;
+    QTest::newRow("blow note in the draw row")
+        << u" ド(４:す)"_s << u"ド(４:す)"_s << 0 << 1 << u"４番の穴の「す」にドはありません"_s;
+    QTest::newRow("draw note in the blow row")
+        << u" ﾌｧ(５:ふ)"_s << u"ﾌｧ(５:ふ)"_s << 0 << 1 << u"５番の穴の「ふ」にﾌｧはありません"_s;
+    QTest::newRow("blank cell of the over chart") << u" ド#(３:ふO)"_s << u"ド#(３:ふO)"_s << 0 << 1
+                                                  << u"３番の穴の「ふO」にド#はありません"_s;
+    QTest::newRow("blank cell of the bend chart") << u" ドb(１:ふB)"_s << u"ドb(１:ふB)"_s << 0 << 1
+                                                  << u"１番の穴の「ふB」にドbはありません"_s;
+    QTest::newRow("bent note without its label")
+        << u" シb(３:す)"_s << u"シb(３:す)"_s << 0 << 1 << u"３番の穴の「す」にシbはありません"_s;
+    QTest::newRow("plain note with the bend label")
+        << u" シ(３:すB)"_s << u"シ(３:すB)"_s << 0 << 1 << u"３番の穴の「すB」にシはありません"_s;
+    QTest::newRow("note an octave away is the same note")
+        << u" ド(１:す)"_s << u"ド(１:す)"_s << 0 << 1 << u"１番の穴の「す」にドはありません"_s;
+    QTest::newRow("mark without a note")
+        << u" ド(４:ふ) --"_s << u"--"_s << 0 << 8 << u"音符のない長さ記号です"_s;
+    QTest::newRow("problem on a later line")
+        << u" ド(４:ふ)\r\n\r\nメモ ミ(５:すO)"_s << u"ミ(５:すO)"_s << 2 << 3
+        << u"５番の穴の「すO」にミはありません"_s;
+}
+
+void TestScoreReader::problems()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(int, line);
+    QFETCH(int, first);
+    QFETCH(QString, reason);
+    const notation::ScoreReading reading = notation::parseScore(text);
+    QCOMPARE(problemWords(reading.problems), QStringList { word });
+    const ReadProblem &problem = reading.problems.first();
+    QCOMPARE(problem.span, (notation::TextSpan { line, first, first + int(word.size()) - 1 }));
+    QCOMPARE(problem.reason, reason);
+    for (const NoteEvent &note : reading.notes)
+        QVERIFY2(note.span.line != line || note.span.last < first, qPrintable(describe(note)));
+}
+
+void TestScoreReader::keyModeFollowsModeLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("modes");
+    QTest::newRow("major at the start") << u" ド(４:ふ)\r\n=== Minor ==="_s << u"Major"_s;
+    QTest::newRow("from the mode line's own line on")
+        << u" ド(４:ふ)\r\n=== Minor === ﾐb(２:ふ)\r\n ド(４:ふ)\r\n=== Major ===\r\n ド(４:ふ)"_s
+        << u"Major Minor Minor Major"_s;
+    QTest::newRow("mode line text inside a line switches nothing")
+        << u" ド(４:ふ) === Minor ===\r\n ド(４:ふ)"_s << u"Major Major"_s;
+}
+
+void TestScoreReader::keyModeFollowsModeLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, modes);
+    QStringList read;
+    for (const NoteEvent &note : notation::parseScore(text).notes)
+        read << (note.keyMode == KeyMode::Major ? u"Major"_s : u"Minor"_s);
+    QCOMPARE(read.join(u' '), modes);
+}
+
+void TestScoreReader::lineBreaks()
+{
+    const notation::ScoreReading reading
+        = notation::parseScore(u"a\r\nド(４:ふ)\nb\rミ(５:ふ)\r\n\r\n ソ(６:ふ)\r\n"_s);
+    QCOMPARE(describeAll(reading.notes),
+        u"1:0-5 hole 4 blow pitch 72 eighths 2 tab 4 Major | "
+        u"3:0-5 hole 5 blow pitch 76 eighths 2 tab 5 Major | "
+        u"5:1-6 hole 6 blow pitch 79 eighths 2 tab 6 Major"_s);
+}
+
+void TestScoreReader::hostileInput_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("notes");
+    QTest::addColumn<int>("problems");
+    QTest::newRow("empty text") << QString() << 0 << 0;
+    QTest::newRow("line breaks only") << u"\r\n\n\r\r"_s << 0 << 0;
+    QTest::newRow("unpaired surrogates") << QString::fromUtf16(u"\xD800ド(４:ふ)\xDC00") << 1 << 0;
+    QTest::newRow("reserved code point for a stray byte")
+        << QString::fromUcs4(U"\U0010FF82") + u"ド(４:ふ)" << 1 << 0;
+    QTest::newRow("many openings") << QString(100'000, u'(') << 0 << 0;
+    QTest::newRow("many unclosed tokens") << u"ド(４:"_s.repeated(20'000) << 0 << 0;
+    QTest::newRow("many dashes") << QString(100'000, u'-') << 0 << 1;
+    QTest::newRow("many colons in a token") << u"ド(" + QString(100'000, u':') + u')' << 0 << 1;
+}
+
+void TestScoreReader::hostileInput()
+{
+    QFETCH(QString, text);
+    QFETCH(int, notes);
+    QFETCH(int, problems);
+    const notation::ScoreReading reading = notation::parseScore(text);
+    QCOMPARE(reading.notes.size(), notes);
+    QCOMPARE(reading.problems.size(), problems);
+}
+
+// A score entered through the window: notes on several lines, marks, a full line, the
+// explanation lines and both mode lines, every chart. Each span must cover exactly the token
+// note entry wrote, in the block a highlighter would use.
+void TestScoreReader::spansOfAScoreWrittenByNoteEntry()
+{
+    FormFixture window;
+    QVERIFY(window.showActive());
+    struct Entered {
+        int line;
+        QString token;
+        int eighths;
+        KeyMode mode;
+    };
+    QList<Entered> expected;
+    const auto enter = [&](int hole, int row, int line, const char16_t *token, int eighths,
+                           KeyMode mode = KeyMode::Major) {
+        window.clickCell(hole, row);
+        expected.append({ line, QString::fromUtf16(token), eighths, mode });
+    };
+    enter(4, 1, 0, u"ド(４:ふ)", 2);
+    enter(4, 2, 0, u"レ(４:す)", 4);
+    window.click("SpeedButton3");
+    enter(5, 1, 0, u"ミ(５:ふ)", 2);
+    enter(6, 1, 0, u"ソ(６:ふ)", 2);
+    enter(6, 2, 0, u"ラ(６:す)", 2); // the line is full now: 54 bytes
+    enter(7, 1, 1, u"ド(７:ふ)", 2);
+    window.click("Button9"); // lines 2 and 3
+    enter(8, 2, 3, u"レ(８:す)", 2);
+    window.trigger("miNor1"); // line 4
+    enter(2, 1, 4, u"ﾐb(２:ふ)", 1, KeyMode::Minor);
+    window.click("SpeedButton1");
+    window.click("Button5");
+    window.click("Button5"); // line 5
+    enter(6, 2, 5, u"ﾗb(６:す)", 2, KeyMode::Minor);
+    window.trigger("maJor1"); // line 6
+    window.click("Button8");
+    enter(3, 2, 6, u"シb(３:すB)", 2);
+    window.click("Button7");
+    enter(6, 2, 6, u"ラ#(６:すO)", 4);
+    window.click("SpeedButton3");
+    enter(9, 1, 6, u"ソ#(９:ふO)", 2);
+
+    const Memo &memo = *window.memo();
+    const notation::ScoreReading reading = notation::parseScore(memo.text());
+    QCOMPARE(problemWords(reading.problems), QStringList());
+    QCOMPARE(reading.notes.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const notation::TextSpan span = reading.notes.at(i).span;
+        const QString block = memo.document()->findBlockByNumber(span.line).text();
+        QCOMPARE(span.line, expected.at(i).line);
+        QCOMPARE(block.mid(span.first, span.last - span.first + 1), expected.at(i).token);
+        QCOMPARE(block.at(span.first - 1), QChar(u' '));
+        QCOMPARE(reading.notes.at(i).eighths, expected.at(i).eighths);
+        QCOMPARE(reading.notes.at(i).keyMode, expected.at(i).mode);
+    }
+}
+
+QTEST_MAIN(TestScoreReader)
+#include "tst_scorereader.moc"
