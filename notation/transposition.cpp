@@ -4,7 +4,7 @@
 #include "notation/notetoken.h"
 #include "notation/pitch.h"
 
-#include <QHash>
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
 #include <tuple>
@@ -17,7 +17,6 @@ constexpr int holeCount = 10;
 
 struct Cell {
     Technique technique;
-    Breath breath;
     int hole;
     QString token; // as note entry writes it, without the leading space
 };
@@ -38,7 +37,11 @@ public:
             }
         }
     }
-    QList<Cell> at(int pitch) const { return m_cells.value(pitch); }
+    const QList<Cell> &at(int pitch) const
+    {
+        static const QList<Cell> none;
+        return pitch >= 0 && pitch < pitchCount ? m_cells.at(std::size_t(pitch)) : none;
+    }
 
 private:
     void add(RowLabel label, int hole, const QString &note, const QString &token)
@@ -47,10 +50,11 @@ private:
         if (!name)
             return;
         const int pitch = nearestPitch(name->pitchClass, naturalPitch(hole, label.breath));
-        m_cells[pitch].append(Cell { label.technique, label.breath, hole, token.sliced(1) });
+        m_cells.at(std::size_t(pitch)).append(Cell { label.technique, hole, token.sliced(1) });
     }
 
-    QHash<int, QList<Cell>> m_cells;
+    static constexpr int pitchCount = 128; // MIDI's
+    std::array<QList<Cell>, pitchCount> m_cells;
 };
 
 const CellsByPitch &cellsFor(KeyMode mode)
@@ -93,6 +97,28 @@ void count(TranspositionCounts &counts, Technique technique)
     }
 }
 
+// A shift of 0 keeps every note as it is written.
+TranspositionCounts countAsWritten(const Passage &passage)
+{
+    TranspositionCounts counts;
+    for (const NoteEvent &note : passage.notes)
+        count(counts, note.technique);
+    return counts;
+}
+
+// Calls moved(note, cell) for each note in turn with the cell it moves to, or null when no cell
+// gives its new pitch. A note that cannot move stays on its hole for the note after it.
+template<typename Moved>
+void moveNotes(const Passage &passage, int shift, Moved moved)
+{
+    std::optional<int> holeBefore = passage.holeBefore;
+    for (const NoteEvent &note : passage.notes) {
+        const Cell *cell = chooseCell(cellsFor(note.keyMode).at(note.pitch + shift), holeBefore);
+        holeBefore = cell ? cell->hole : note.hole;
+        moved(note, cell);
+    }
+}
+
 } // namespace
 
 Passage readPassage(QStringView text, int firstLine, int lastLine)
@@ -112,31 +138,41 @@ Passage readPassage(QStringView text, int firstLine, int lastLine)
 Transposition transpose(const Passage &passage, int shift)
 {
     Transposition result;
-    std::optional<int> holeBefore = passage.holeBefore;
-    for (const NoteEvent &note : passage.notes) {
-        if (shift == 0) {
-            count(result.counts, note.technique);
-            continue;
-        }
-        const Cell *cell = chooseCell(cellsFor(note.keyMode).at(note.pitch + shift), holeBefore);
-        if (!cell) {
-            ++result.counts.unplayable;
-            if (!result.firstUnplayable)
-                result.firstUnplayable = note.span;
-            holeBefore = note.hole;
-            continue;
-        }
-        result.changes.append(TokenChange { note.span, cell->token });
-        count(result.counts, cell->technique);
-        holeBefore = cell->hole;
+    if (shift == 0) {
+        result.counts = countAsWritten(passage);
+        return result;
     }
+    moveNotes(passage, shift, [&result](const NoteEvent &note, const Cell *cell) {
+        if (cell) {
+            result.changes.append(TokenChange { note.span, cell->token });
+            count(result.counts, cell->technique);
+            return;
+        }
+        ++result.counts.unplayable;
+        if (!result.firstUnplayable)
+            result.firstUnplayable = note.span;
+    });
     return result;
+}
+
+TranspositionCounts countMoved(const Passage &passage, int shift)
+{
+    if (shift == 0)
+        return countAsWritten(passage);
+    TranspositionCounts counts;
+    moveNotes(passage, shift, [&counts](const NoteEvent &, const Cell *cell) {
+        if (cell)
+            count(counts, cell->technique);
+        else
+            ++counts.unplayable;
+    });
+    return counts;
 }
 
 int bestShift(const Passage &passage)
 {
     const auto cost = [&passage](int shift) {
-        const TranspositionCounts counts = transpose(passage, shift).counts;
+        const TranspositionCounts counts = countMoved(passage, shift);
         return std::tuple(counts.unplayable, counts.over, counts.bent, std::abs(shift), shift < 0);
     };
     int best = 0;

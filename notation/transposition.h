@@ -58,6 +58,8 @@ struct Transposition {
 constexpr int maxShift = 12;
 
 Transposition transpose(const Passage &passage, int shift);
+// The counts of transpose(), without the changes.
+TranspositionCounts countMoved(const Passage &passage, int shift);
 
 // The shift from -maxShift to maxShift that leaves the fewest notes unplayable, then needs the
 // fewest overblows and overdraws, then the fewest bends, then is the smallest. Of a shift up and a

@@ -46,7 +46,7 @@ int TransposeDialog::shift() const
 
 void TransposeDialog::showCounts(int shift)
 {
-    const notation::TranspositionCounts counts = notation::transpose(m_passage, shift).counts;
+    const notation::TranspositionCounts counts = notation::countMoved(m_passage, shift);
     m_counts->setText(QStringLiteral("吹く・吸う %1 / ベンド %2 / オーバー %3 / 出せない音 %4")
                           .arg(counts.plain)
                           .arg(counts.bent)

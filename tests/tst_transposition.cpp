@@ -242,6 +242,7 @@ void TestTransposition::counts()
         = notation::transpose(notation::readPassage(text, firstLine, lastLine), shift);
     QCOMPARE(describe(moved.changes), changes);
     QCOMPARE(moved.counts, counts);
+    QCOMPARE(notation::countMoved(notation::readPassage(text, firstLine, lastLine), shift), counts);
     const QString first = moved.firstUnplayable ? QString::number(moved.firstUnplayable->line)
             + u':' + QString::number(moved.firstUnplayable->first) + u'-'
             + QString::number(moved.firstUnplayable->last)
