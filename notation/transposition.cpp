@@ -31,9 +31,10 @@ public:
             for (int row = 1; row < rowCount; ++row) {
                 const QString label = cellText(*chart, 0, row);
                 const RowLabel rowLabel = *readRowLabel(label);
-                for (int hole = 1; hole <= holeCount; ++hole)
-                    add(rowLabel, hole, cellText(*chart, hole, row),
-                        noteToken(cellText(*chart, hole, row), cellText(*chart, hole, 0), label));
+                for (int hole = 1; hole <= holeCount; ++hole) {
+                    const QString note = cellText(*chart, hole, row);
+                    add(rowLabel, hole, note, noteToken(note, cellText(*chart, hole, 0), label));
+                }
             }
         }
     }
@@ -53,7 +54,7 @@ private:
         m_cells.at(std::size_t(pitch)).append(Cell { label.technique, hole, token.sliced(1) });
     }
 
-    static constexpr int pitchCount = 128; // MIDI's
+    static constexpr int pitchCount = 128; // MIDI note numbers 0 to 127
     std::array<QList<Cell>, pitchCount> m_cells;
 };
 
