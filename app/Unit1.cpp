@@ -14,6 +14,7 @@
 #include "score/editcommands.h"
 #include "score/notetoken.h"
 #include "score/scoremarks.h"
+#include "score/transposecommand.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -201,6 +202,7 @@ void TForm1::createMenus()
     addMenuItem(edit, "Delete1", QStringLiteral("削除(&Delete)"), &TForm1::Delete1Click);
     addMenuItem(
         edit, "Selectall1", QStringLiteral("全選択(&Select all)"), &TForm1::Selectall1Click);
+    addMenuItem(edit, "transpose1", QStringLiteral("移調(&R)..."), &TForm1::transpose1Click);
 
     QMenu *keyMode = menuBar()->addMenu(QStringLiteral("長短(&M)"));
     keyMode->setObjectName(QStringLiteral("N1"));
@@ -298,6 +300,11 @@ void TForm1::Delete1Click()
 void TForm1::Selectall1Click()
 {
     Memo1->selectAll();
+}
+
+void TForm1::transpose1Click()
+{
+    score::transposeNotes(*Memo1, *m_prompts, title());
 }
 
 void TForm1::maJor1Click()

@@ -48,6 +48,7 @@ public:
     void Past1Click();
     void Delete1Click();
     void Selectall1Click();
+    void transpose1Click();
     void About1Click();
     void maJor1Click();
     void miNor1Click();

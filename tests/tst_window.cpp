@@ -212,10 +212,10 @@ void TestWindow::menuItems_data()
     QTest::newRow("Edit1") << "Edit1"
                            << "編集(&Edit)"
                            << QStringList { u"Cut1"_s, u"Copy2"_s, u"Past1"_s, u"Delete1"_s,
-                                  u"Selectall1"_s }
+                                  u"Selectall1"_s, u"transpose1"_s }
                            << QStringList { u"切り取り(cu&T)"_s, u"コピー(&Copy)"_s,
-                                  u"貼付け(&Past)"_s, u"削除(&Delete)"_s,
-                                  u"全選択(&Select all)"_s };
+                                  u"貼付け(&Past)"_s, u"削除(&Delete)"_s, u"全選択(&Select all)"_s,
+                                  u"移調(&R)..."_s };
     QTest::newRow("N1") << "N1"
                         << "長短(&M)" << QStringList { u"maJor1"_s, u"miNor1"_s }
                         << QStringList { u"メジャー(ma&Jor)"_s, u"マイナー(mi&Nor)"_s };
