@@ -28,6 +28,22 @@ void whenShown(Check check)
     });
 }
 
+// Answers a message box as a person would: "enter", "escape", "close" (the close box), or an
+// access key "alt+n" or "alt+y". An input the box ignores fails the row instead of hanging it.
+void respond(QMessageBox *box, const QString &input)
+{
+    if (input == u"enter")
+        QTest::keyClick(box, Qt::Key_Return);
+    else if (input == u"escape")
+        QTest::keyClick(box, Qt::Key_Escape);
+    else if (input == u"close")
+        box->close();
+    else // access keys are shortcuts, which only input through the window reaches
+        QTest::keyClick(
+            box->windowHandle(), input == u"alt+n" ? Qt::Key_N : Qt::Key_Y, Qt::AltModifier);
+    QTimer::singleShot(5000, box, [box] { box->done(-1); });
+}
+
 } // namespace
 
 class TestDialogPrompts : public QObject {
@@ -100,19 +116,7 @@ void TestDialogPrompts::questionAnswers()
     QFETCH(Answer, answer);
     QWidget parent;
     DialogPrompts prompts(&parent);
-    whenShown<QMessageBox>([input](QMessageBox *box) {
-        if (input == u"enter")
-            QTest::keyClick(box, Qt::Key_Return);
-        else if (input == u"escape")
-            QTest::keyClick(box, Qt::Key_Escape);
-        else if (input == u"close")
-            box->close();
-        else // access keys are shortcuts, which only input through the window reaches
-            QTest::keyClick(
-                box->windowHandle(), input == u"alt+n" ? Qt::Key_N : Qt::Key_Y, Qt::AltModifier);
-        // An input the box ignored must fail the row, not hang it.
-        QTimer::singleShot(5000, box, [box] { box->done(-1); });
-    });
+    whenShown<QMessageBox>([input](QMessageBox *box) { respond(box, input); });
     QCOMPARE(prompts.confirm(u"変更を保存しますか？"_s), answer);
 }
 
@@ -184,6 +188,7 @@ void TestDialogPrompts::yesNoQuestionAnswers_data()
     QTest::newRow("enter takes the default, no") << "enter" << false;
     QTest::newRow("escape answers no") << "escape" << false;
     QTest::newRow("close box answers no") << "close" << false;
+    QTest::newRow("access key N") << "alt+n" << false;
     QTest::newRow("access key Y") << "alt+y" << true;
 }
 
@@ -193,17 +198,7 @@ void TestDialogPrompts::yesNoQuestionAnswers()
     QFETCH(bool, answer);
     QWidget parent;
     DialogPrompts prompts(&parent);
-    whenShown<QMessageBox>([input](QMessageBox *box) {
-        if (input == u"enter")
-            QTest::keyClick(box, Qt::Key_Return);
-        else if (input == u"escape")
-            QTest::keyClick(box, Qt::Key_Escape);
-        else if (input == u"close")
-            box->close();
-        else
-            QTest::keyClick(box->windowHandle(), Qt::Key_Y, Qt::AltModifier);
-        QTimer::singleShot(5000, box, [box] { box->done(-1); });
-    });
+    whenShown<QMessageBox>([input](QMessageBox *box) { respond(box, input); });
     QCOMPARE(prompts.confirmYesNo(u"「song.txt」は既にあります。置き換えますか？"_s), answer);
 }
 
