@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,6 +53,38 @@ bool convertWithMuseScore(const QString &from, const QString &to, QString *outpu
     return finished && museScore.exitCode() == 0 && QFile::exists(to);
 }
 
+// What MuseScore's own MusicXML holds of each pitched note, in order: step and alter, then each
+// lyric's text ("E-1 ２ふ 2"), and a direction's words as "[words]" where they stand.
+QString notesAndWords(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"<unreadable>"_s;
+    QXmlStreamReader xml(&file);
+    QStringList items;
+    QString note;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"note" && !note.isEmpty()) {
+            items << note;
+            note.clear();
+        }
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"step")
+            note = xml.readElementText();
+        else if (xml.name() == u"alter")
+            note += xml.readElementText();
+        else if (xml.name() == u"octave" && !note.isEmpty() && !note.back().isDigit())
+            note += u'0';
+        else if (xml.name() == u"text")
+            note += u' ' + xml.readElementText();
+        else if (xml.name() == u"words")
+            items << u'[' + xml.readElementText() + u']';
+    }
+    return items.join(u" | ");
+}
+
 } // namespace
 
 class TestMusicXmlExport : public QObject {
@@ -60,6 +93,8 @@ private slots:
     void initTestCase();
     void museScoreReadsTheNotes_data();
     void museScoreReadsTheNotes();
+    void museScoreKeepsSpellingLyricsAndModes_data();
+    void museScoreKeepsSpellingLyricsAndModes();
 
 private:
     QTemporaryDir m_dir;
@@ -119,6 +154,37 @@ void TestMusicXmlExport::museScoreReadsTheNotes()
         expectedNotes(score, reading.value(u"ticks_per_beat"_s).toInt()));
     QCOMPARE(reading.value(u"tempos"_s).toArray().first().toInt(), 600000);
     QCOMPARE(reading.value(u"programs"_s).toArray().first().toInt(), 22);
+}
+
+void TestMusicXmlExport::museScoreKeepsSpellingLyricsAndModes_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("read"); // as notesAndWords gives it
+    QTest::newRow("hole and label as written, and the tab")
+        << u" ド(４:ふ) レ(４:す)-- シb(３:すB) ラ#(６:すO)"_s
+        << u"C0 ４ふ 4 | D0 ４す -4 | B-1 ３すB -3' | A1 ６すO 6o"_s;
+    QTest::newRow("spelling as the token names it")
+        << u" レ#(２:ふ) ﾐb(２:ふ) ﾚb(７:ふO)"_s << u"D1 ２ふ 2 | E-1 ２ふ 2 | D-1 ７ふO -7o"_s;
+    QTest::newRow("mode lines above the next note")
+        << u"=== Minor ===\r\n ﾐb(２:ふ)\r\n=== Major ===\r\n メモ\r\n ミ(２:ふ)"_s
+        << u"[Minor] | E-1 ２ふ 2 | [Major] | E0 ２ふ 2"_s;
+    QTest::newRow("a tied note carries its lyrics once")
+        << u" ソ(６:ふ)------ ソ(６:ふ)----"_s << u"G0 ６ふ 6 | G0 ６ふ 6 | G0"_s;
+}
+
+// MuseScore reads the file and writes its own MusicXML: the spelling, the two lyric lines and the
+// mode directions come through.
+void TestMusicXmlExport::museScoreKeepsSpellingLyricsAndModes()
+{
+    QFETCH(QString, score);
+    QFETCH(QString, read);
+    const QString xml = m_dir.filePath(u"score.musicxml"_s);
+    const QString back = m_dir.filePath(u"back.musicxml"_s);
+    QFile::remove(back);
+    QVERIFY(writeBytes(xml, exports::scoreAsMusicXml(score, u"曲"_s, 100)));
+    QString output;
+    QVERIFY2(convertWithMuseScore(xml, back, &output), qPrintable(output));
+    QCOMPARE(notesAndWords(back), read);
 }
 
 QTEST_MAIN(TestMusicXmlExport)
