@@ -30,6 +30,8 @@ private slots:
     void initTestCase();
     void readByMido_data();
     void readByMido();
+    void museScoreReadsIt_data();
+    void museScoreReadsIt();
     void tempoIsWritten_data();
     void tempoIsWritten();
     void emptyScoreBytes();
@@ -83,6 +85,49 @@ void TestMidiExport::readByMido()
     QCOMPARE(reading.value(u"tempos"_s).toArray(), QJsonArray { 600000 });
     QCOMPARE(reading.value(u"programs"_s).toArray(), QJsonArray { 22 });
     QCOMPARE(midireading::notesOf(reading), notes);
+}
+
+void TestMidiExport::museScoreReadsIt_data()
+{
+    readByMido_data();
+}
+
+// MuseScore 3 imports the file headless and writes it out again as MIDI, where mido finds the same
+// notes. MuseScore ends each note one tick before its end, and its import may lengthen the last
+// note of a file (an eighth at the very end comes back a quarter), so the last length is left out.
+void TestMidiExport::museScoreReadsIt()
+{
+    QFETCH(QString, score);
+    QFETCH(QString, notes);
+    if (QStandardPaths::findExecutable(u"mscore3"_s).isEmpty() || !midireading::midoAvailable())
+        QSKIP("needs MuseScore 3 (musescore3) and /usr/bin/python3 with python3-mido");
+    QVERIFY(writeBytes(m_path, exports::scoreAsMidi(score, 100)));
+    const QString back = m_dir.filePath(u"back.mid"_s);
+    QFile::remove(back);
+    QProcess museScore;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    museScore.setProcessEnvironment(environment);
+    museScore.start(u"mscore3"_s, { u"-o"_s, back, m_path });
+    QVERIFY(museScore.waitForFinished(120000));
+    QVERIFY2(museScore.exitCode() == 0 && QFile::exists(back),
+        museScore.readAllStandardError().constData());
+    QString error;
+    const QJsonObject reading = midireading::readWithMido(back, &error);
+    QVERIFY2(!reading.isEmpty(), qPrintable(error));
+    QCOMPARE(reading.value(u"ticks_per_beat"_s).toInt(), 480);
+    QStringList expected;
+    for (const QString &note : notes.split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype plus = note.indexOf(u'+');
+        expected << note.left(plus + 1) + QString::number(note.mid(plus + 1).toInt() - 1);
+    }
+    QStringList read = midireading::notesOf(reading).split(u' ', Qt::SkipEmptyParts);
+    QCOMPARE(read.size(), expected.size());
+    if (!read.isEmpty()) {
+        read.last().truncate(read.last().indexOf(u'+'));
+        expected.last().truncate(expected.last().indexOf(u'+'));
+    }
+    QCOMPARE(read, expected);
 }
 
 void TestMidiExport::tempoIsWritten_data()
