@@ -53,6 +53,8 @@ private slots:
     void asksBeforeReplacingAnotherFile();
     void diskFaultsKeepTheOldFile_data();
     void diskFaultsKeepTheOldFile();
+    void otherUserFaults_data();
+    void otherUserFaults();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -225,6 +227,59 @@ void TestExportCommands::diskFaultsKeepTheOldFile()
     QCOMPARE(readBytes(file), QByteArray("old export"));
     QCOMPARE(
         QDir(mountPoint).entryList(QDir::Files | QDir::Hidden).size(), fault == u"full" ? 2 : 1);
+}
+
+void TestExportCommands::otherUserFaults_data()
+{
+    QTest::addColumn<QString>("kind"); // export_tool's first argument
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("folderMode"); // octal permissions of the folder
+    QTest::addColumn<QString>("fileMode");
+    QTest::newRow("MusicXML into a folder the user may not write") << "musicxml"
+                                                                   << ".musicxml"
+                                                                   << "0555"
+                                                                   << "0666";
+    QTest::newRow("MIDI over a file the user may not write") << "midi"
+                                                             << ".mid"
+                                                             << "0777"
+                                                             << "0444";
+    QTest::newRow("PDF into a folder the user may not write") << "pdf"
+                                                              << ".pdf"
+                                                              << "0555"
+                                                              << "0666";
+}
+
+// The export as the unprivileged user, from a copy of the tool that user can run, since root
+// ignores permissions.
+void TestExportCommands::otherUserFaults()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, extension);
+    QFETCH(QString, folderMode);
+    QFETCH(QString, fileMode);
+    if (geteuid() != 0)
+        QSKIP("running the export as another user needs root");
+    QCOMPARE(QProcess::execute(u"chmod"_s, { u"0755"_s, m_dir->path() }), 0);
+    const QString tool = path(u"export_tool"_s);
+    QVERIFY(QFile::copy(QStringLiteral(EXPORT_TOOL), tool));
+    QCOMPARE(QProcess::execute(u"chmod"_s, { u"0755"_s, tool }), 0);
+    const QString folder = path(u"folder"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + u"/song" + extension;
+    QVERIFY(writeBytes(file, "old export"));
+    QCOMPARE(QProcess::execute(u"chmod"_s, { fileMode, file }), 0);
+    QCOMPARE(QProcess::execute(u"chmod"_s, { folderMode, folder }), 0);
+    auto restore = qScopeGuard([&] { QProcess::execute(u"chmod"_s, { u"0777"_s, folder }); });
+
+    QProcess process;
+    process.start(u"setpriv"_s,
+        { u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s, tool, kind, file });
+    QVERIFY(process.waitForFinished(60000));
+    const QString message = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(message.contains(u"「" + file + u"」を保存できません。"), qPrintable(message));
+    QCOMPARE(readBytes(file), QByteArray("old export"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 QTEST_MAIN(TestExportCommands)
