@@ -2,12 +2,19 @@
 
 #include "app/applicationtitle.h"
 #include "charts/chartmodes.h"
+#include "charts/chartstate.h"
 #include "charts/chartview.h"
 #include "controls/bevelpanel.h"
 #include "controls/commanderror.h"
 #include "controls/memo.h"
 #include "controls/speedbutton.h"
 #include "controls/stringgrid.h"
+#include "export/midifile.h"
+#include "export/musicxml.h"
+#include "export/printedscore.h"
+#include "export/scoretitle.h"
+#include "export/tempo.h"
+#include "files/exportcommands.h"
 #include "files/scorecommands.h"
 #include "notation/charttables.h"
 #include "notation/marks.h"
@@ -15,11 +22,13 @@
 #include "score/notetoken.h"
 #include "score/scoremarks.h"
 #include "score/transposecommand.h"
+#include "score/westerntab.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
@@ -36,6 +45,10 @@ constexpr QSize pushButtonSize(49, 23);
 constexpr QSize speedButtonSize(23, 22);
 
 const QString dialogFilter = QStringLiteral("*.txt (*)");
+const files::ExportKind musicXmlExport { QStringLiteral("MusicXML (*.musicxml)"),
+    QStringLiteral(".musicxml") };
+const files::ExportKind midiExport { QStringLiteral("MIDI (*.mid)"), QStringLiteral(".mid") };
+const files::ExportKind pdfExport { QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf") };
 
 // The window's font family is not on Linux; IPA P Gothic has the same metrics, so the layout
 // keeps its sizes.
@@ -192,6 +205,15 @@ void TForm1::createMenus()
     file->setObjectName(QStringLiteral("File1"));
     addMenuItem(file, "Load1", QStringLiteral("開く(&Open)"), &TForm1::Load1Click);
     addMenuItem(file, "Save1", QStringLiteral("保存(&Save)"), &TForm1::Save1Click);
+    QMenu *exportMenu = file->addMenu(QStringLiteral("書き出し(&Export)"));
+    exportMenu->setObjectName(QStringLiteral("export1"));
+    exportMenu->menuAction()->setObjectName(QStringLiteral("export1"));
+    addMenuItem(exportMenu, "exportMusicXml1", QStringLiteral("MusicXML(&M)..."),
+        &TForm1::exportMusicXml1Click);
+    addMenuItem(
+        exportMenu, "exportMidi1", QStringLiteral("MIDI(&I)..."), &TForm1::exportMidi1Click);
+    addMenuItem(exportMenu, "exportPdf1", QStringLiteral("PDF(&D)..."), &TForm1::exportPdf1Click);
+    addMenuItem(file, "print1", QStringLiteral("印刷(&Print)..."), &TForm1::print1Click);
     addMenuItem(file, "eXit1", QStringLiteral("終了(e&Xit)"), &TForm1::eXit1Click);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&Edit)"));
@@ -202,6 +224,10 @@ void TForm1::createMenus()
     addMenuItem(edit, "Delete1", QStringLiteral("削除(&Delete)"), &TForm1::Delete1Click);
     addMenuItem(
         edit, "Selectall1", QStringLiteral("全選択(&Select all)"), &TForm1::Selectall1Click);
+    addMenuItem(
+        edit, "copyWestern1", QStringLiteral("欧米式タブでコピー(&W)"), &TForm1::copyWestern1Click);
+    addMenuItem(edit, "pasteWestern1", QStringLiteral("欧米式タブを貼付け(&V)"),
+        &TForm1::pasteWestern1Click);
     addMenuItem(edit, "transpose1", QStringLiteral("移調(&R)..."), &TForm1::transpose1Click);
 
     QMenu *keyMode = menuBar()->addMenu(QStringLiteral("長短(&M)"));
@@ -302,6 +328,17 @@ void TForm1::Selectall1Click()
     Memo1->selectAll();
 }
 
+void TForm1::copyWestern1Click()
+{
+    score::copyAsWesternTab(*Memo1);
+}
+
+void TForm1::pasteWestern1Click()
+{
+    score::pasteWesternTab(
+        *Memo1, charts::keyMode(*Button1).value_or(notation::KeyMode::Major), *m_prompts, title());
+}
+
 void TForm1::transpose1Click()
 {
     score::transposeNotes(*Memo1, *m_prompts, title());
@@ -358,6 +395,38 @@ void TForm1::Save1Click()
 void TForm1::Button3Click()
 {
     Save1Click();
+}
+
+void TForm1::exportMusicXml1Click()
+{
+    const QString scoreName = SaveDialog1->FileName();
+    files::exportScore(*m_prompts, musicXmlExport, scoreName, [this, &scoreName] {
+        return exports::scoreAsMusicXml(
+            Memo1->text(), exports::scoreTitle(scoreName), exports::standardQuarterNotesPerMinute);
+    });
+}
+
+void TForm1::exportMidi1Click()
+{
+    files::exportScore(*m_prompts, midiExport, SaveDialog1->FileName(), [this] {
+        return exports::scoreAsMidi(Memo1->text(), exports::standardQuarterNotesPerMinute);
+    });
+}
+
+void TForm1::exportPdf1Click()
+{
+    const QString scoreName = SaveDialog1->FileName();
+    files::exportScore(*m_prompts, pdfExport, scoreName, [this, &scoreName] {
+        return exports::scoreAsPdf(Memo1->text(), exports::scoreTitle(scoreName));
+    });
+}
+
+void TForm1::print1Click()
+{
+    QPrinter printer;
+    exports::setUpScorePage(printer);
+    if (m_prompts->choosePrinter(printer))
+        exports::paintScore(printer, Memo1->text(), exports::scoreTitle(SaveDialog1->FileName()));
 }
 
 void TForm1::eXit1Click()

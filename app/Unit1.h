@@ -48,6 +48,8 @@ public:
     void Past1Click();
     void Delete1Click();
     void Selectall1Click();
+    void copyWestern1Click();
+    void pasteWestern1Click();
     void transpose1Click();
     void About1Click();
     void maJor1Click();
@@ -58,6 +60,10 @@ public:
     void Button4Click();
     void Save1Click();
     void Button3Click();
+    void exportMusicXml1Click();
+    void exportMidi1Click();
+    void exportPdf1Click();
+    void print1Click();
     void eXit1Click();
     void Button2Click();
     // Every attempt to close the window, logging off included, comes here first.

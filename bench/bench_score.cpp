@@ -1,7 +1,8 @@
 // Google Benchmark cases for the score, each timed in turns with the bare work it rests on: note
 // entry on a long score against an empty one; opening and saving a 10 MiB score through the
 // window's commands against reading, decoding and showing it, and encoding, writing and syncing
-// it, in plain code; and reading a 100,000-line score into notes against reading its ten tenths.
+// it, in plain code; and reading a 100,000-line score into notes, and exporting it as MusicXML,
+// against doing the same to its ten tenths.
 //
 // Run with QT_QPA_PLATFORM=offscreen; bench/run turns the counters into ratios.
 #include "app/Unit1.h"
@@ -9,6 +10,8 @@
 #include "bench/benchprompts.h"
 #include "bench/generatedscore.h"
 #include "controls/memo.h"
+#include "export/musicxml.h"
+#include "export/tempo.h"
 #include "notation/scorereader.h"
 #include "text/cp932.h"
 
@@ -255,6 +258,33 @@ void readScore(benchmark::State &state)
         state.SkipWithError("the score was not read");
 }
 BENCHMARK(readScore)->Iterations(30)->UseManualTime();
+
+// Exporting a 100,000-line score as MusicXML, against exporting its ten tenths one after the
+// other: the cost must grow in proportion to the score.
+void exportMusicXml(benchmark::State &state)
+{
+    const QString text = bench::scoreOfLines(longScoreLines).replace(u'\n', QStringLiteral("\r\n"));
+    const QList<QStringView> tenths = piecesOf(text, longScoreLines / 10);
+    const QString title = QStringLiteral("bench");
+    qsizetype bytes = 0;
+    auto exportWhole = [&] {
+        bytes
+            = exports::scoreAsMusicXml(text, title, exports::standardQuarterNotesPerMinute).size();
+    };
+    auto exportTenths = [&] {
+        for (const QStringView tenth : tenths)
+            benchmark::DoNotOptimize(
+                exports::scoreAsMusicXml(tenth, title, exports::standardQuarterNotesPerMinute)
+                    .size());
+    };
+    PairedTimes times(state, 1);
+    for (auto _ : state)
+        times.sample(exportWhole, exportTenths);
+    times.report();
+    if (tenths.size() != 10 || bytes < longScoreLines * 100)
+        state.SkipWithError("the score was not exported");
+}
+BENCHMARK(exportMusicXml)->Iterations(10)->UseManualTime();
 
 } // namespace
 

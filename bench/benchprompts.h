@@ -1,6 +1,6 @@
 // Dialog answers for the benchmarks: every file dialog accepts one set name, the unsaved-changes
-// question is answered No and a Yes/No question Yes, so no command waits for a person; an error
-// stops the run, as it would make the figure meaningless.
+// question is answered No, a Yes/No question Yes and a print dialog cancelled, so no command waits
+// for a person; an error stops the run, as it would make the figure meaningless.
 #pragma once
 
 #include "controls/userprompts.h"
@@ -19,6 +19,7 @@ public:
     {
         qFatal("%s", qPrintable(message));
     }
+    bool choosePrinter(QPrinter &) override { return false; }
 };
 
 } // namespace bench

@@ -74,6 +74,8 @@ def main():
         ("opening a 10 MiB score", *(t / 1e6 for t in times["openScore"]), "ms", 1.3),
         ("saving a 10 MiB score", *(t / 1e6 for t in times["saveScore"]), "ms", 1.3),
         ("reading a 100,000-line score", *(t / 1e6 for t in times["readScore"]), "ms", 1.1),
+        ("exporting MusicXML from a 100,000-line score",
+         *(t / 1e6 for t in times["exportMusicXml"]), "ms", 1.1),
         ("start-up", form["start-up"], bare["start-up"], "ms", 1.3),
         ("memory after start-up", form_memory["rss-started"] / 1024,
          bare_memory["rss-started"] / 1024, "MiB", 1.2),

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 
 namespace {
@@ -78,4 +79,10 @@ void DialogPrompts::inform(const QString &caption, const QString &message)
 void DialogPrompts::showError(const QString &caption, const QString &message)
 {
     QMessageBox::critical(m_parent, caption, shownText(message));
+}
+
+bool DialogPrompts::choosePrinter(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, m_parent);
+    return dialog.exec() == QDialog::Accepted;
 }

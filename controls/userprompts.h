@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 class UserPrompts {
@@ -22,6 +23,8 @@ public:
     virtual bool confirmYesNo(const QString &question) = 0;
     virtual void inform(const QString &caption, const QString &message) = 0;
     virtual void showError(const QString &caption, const QString &message) = 0;
+    // The desktop's print dialog for printer; false when it was cancelled.
+    virtual bool choosePrinter(QPrinter &printer) = 0;
 };
 
 // The real dialogs, modal to parent. Their own state stays in this process
@@ -35,6 +38,7 @@ public:
     bool confirmYesNo(const QString &question) override;
     void inform(const QString &caption, const QString &message) override;
     void showError(const QString &caption, const QString &message) override;
+    bool choosePrinter(QPrinter &printer) override;
 
 private:
     QWidget *m_parent;

@@ -3,6 +3,7 @@
 #include "controls/filedialog.h"
 #include "controls/memo.h"
 #include "controls/userprompts.h"
+#include "files/replacequestion.h"
 #include "files/scorefile.h"
 #include "files/textfilename.h"
 
@@ -48,11 +49,7 @@ bool saveScore(Memo &score, FileDialog &saveDialog, UserPrompts &prompts)
         return false;
     const QString chosen = saveDialog.FileName();
     const QString written = TextFileName(chosen);
-    // The save dialog asks nothing before replacing the file it names; a different file that the
-    // name rule lands on is another matter.
-    if (written != chosen && QFileInfo::exists(written)
-        && !prompts.confirmYesNo(
-            u"「" + QFileInfo(written).fileName() + u"」は既にあります。置き換えますか？"))
+    if (!mayWriteUnder(written, chosen, prompts))
         return false;
     writeScoreFile(written, score.text());
     score.setModified(false);

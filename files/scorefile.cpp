@@ -1,11 +1,11 @@
 #include "files/scorefile.h"
 
 #include "controls/commanderror.h"
+#include "files/atomicfile.h"
 #include "text/cp932.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace files {
 
@@ -14,11 +14,6 @@ namespace {
 [[noreturn]] void failOpen(const QString &path, const QString &reason)
 {
     throw CommandError(u"「" + path + u"」を開けません。\n" + reason);
-}
-
-[[noreturn]] void failSave(const QString &path, const QString &reason)
-{
-    throw CommandError(u"「" + path + u"」を保存できません。\n" + reason);
 }
 
 QString unencodableReason(const QString &text, qsizetype at)
@@ -70,25 +65,7 @@ void writeScoreFile(const QString &path, const QString &text)
     if (encoded.firstUnencodable >= 0)
         failSave(path, unencodableReason(text, encoded.firstUnencodable));
 
-    QSaveFile file(path);
-    // Unbuffered, a short write comes back to this loop, whose next write then fails with the
-    // system's reason (a full disk, say); through Qt's buffer the reason was lost.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        failSave(path, file.errorString());
-    // QSaveFile can report a commit as done after a write that failed on a full disk, so every
-    // write is checked before committing.
-    for (qsizetype done = 0; done < encoded.bytes.size();) {
-        const qint64 written
-            = file.write(encoded.bytes.constData() + done, encoded.bytes.size() - done);
-        if (written <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            failSave(path, reason);
-        }
-        done += written;
-    }
-    if (!file.commit())
-        failSave(path, file.errorString());
+    writeFileAtomically(path, encoded.bytes);
 }
 
 } // namespace files

@@ -1,8 +1,7 @@
 // Reading and writing score files: Shift-JIS text, CR LF line breaks, byte for byte.
 //
 // Reading turns a lone CR or LF into a line break like CR LF and keeps every other byte (see
-// text/cp932.h). Writing is atomic: the file on disk is either the old one or the complete new
-// one, never a truncated mix, even when the disk fills up. Both raise CommandError with a message
+// text/cp932.h). Writing is atomic (files/atomicfile.h). Both raise CommandError with a message
 // for the user, naming the file and the reason.
 #pragma once
 

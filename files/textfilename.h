@@ -1,4 +1,5 @@
-// The name a score is written under: whatever name the user typed, the file ends in ".txt".
+// The name a score is written under: whatever name the user typed, the file ends in ".txt". An
+// export's name follows the same rule with the extension of its kind.
 #pragma once
 
 #include <QString>
@@ -7,5 +8,8 @@
 QString SplitAtMark(const QString &text, const QString &mark);
 
 // Drops everything from the first "." of the file-name part (never of a folder) and appends
-// ".txt": "my.song.TXT" becomes "my.txt", "song" becomes "song.txt".
+// extension: with ".mid", "my.song.txt" becomes "my.mid", "song" becomes "song.mid".
+QString nameWithExtension(const QString &name, const QString &extension);
+
+// nameWithExtension(name, ".txt"): "my.song.TXT" becomes "my.txt", "song" becomes "song.txt".
 QString TextFileName(const QString &name);

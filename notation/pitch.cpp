@@ -69,7 +69,7 @@ std::optional<NoteName> readNoteName(QStringView text)
             continue;
         const int length = int(spelling.text.size());
         const int shift = length < text.size() ? accidental(text.at(length)) : 0;
-        return NoteName { spelling.pitchClass + shift, length + (shift != 0 ? 1 : 0) };
+        return NoteName { spelling.pitchClass + shift, length + (shift != 0 ? 1 : 0), shift };
     }
     return std::nullopt;
 }

@@ -12,6 +12,7 @@ namespace notation {
 struct NoteName {
     int pitchClass; // semitones above C, from -1 (ド with a flat) to 12 (シ with a sharp)
     int length; // characters the name takes in the text
+    int alter; // -1 for a flat, 1 for a sharp, 0 for neither
 };
 
 // The note name that `text` starts with: ド レ ミ ﾌｧ ソ ラ シ in full-width or half-width

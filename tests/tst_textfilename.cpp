@@ -1,4 +1,4 @@
-// The ".txt" rule for the names scores are written under.
+// The ".txt" rule for the names scores are written under, and the same rule for exports.
 #include "files/textfilename.h"
 
 #include <QTest>
@@ -8,6 +8,8 @@ class TestTextFileName : public QObject {
 private slots:
     void textFileName_data();
     void textFileName();
+    void exportNames_data();
+    void exportNames();
     void splitAtMark_data();
     void splitAtMark();
 };
@@ -45,6 +47,36 @@ void TestTextFileName::textFileName()
     QFETCH(QString, accepted);
     QFETCH(QString, written);
     QCOMPARE(TextFileName(accepted), written);
+}
+
+void TestTextFileName::exportNames_data()
+{
+    QTest::addColumn<QString>("accepted");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("score name to MusicXML") << "/home/u/song.txt"
+                                            << ".musicxml"
+                                            << "/home/u/song.musicxml";
+    QTest::newRow("MusicXML name kept") << "/home/u/song.musicxml"
+                                        << ".musicxml"
+                                        << "/home/u/song.musicxml";
+    QTest::newRow("upper-case MID") << "/home/u/SONG.MID"
+                                    << ".mid"
+                                    << "/home/u/SONG.mid";
+    QTest::newRow("two dots keep only the first part") << "/home/u/my.song.pdf"
+                                                       << ".pdf"
+                                                       << "/home/u/my.pdf";
+    QTest::newRow("dots in folders are kept") << "/home/u.v/scores.2024/song"
+                                              << ".mid"
+                                              << "/home/u.v/scores.2024/song.mid";
+}
+
+void TestTextFileName::exportNames()
+{
+    QFETCH(QString, accepted);
+    QFETCH(QString, extension);
+    QFETCH(QString, written);
+    QCOMPARE(nameWithExtension(accepted, extension), written);
 }
 
 void TestTextFileName::splitAtMark_data()

@@ -207,14 +207,24 @@ void TestWindow::menuItems_data()
     QTest::addColumn<QStringList>("captions");
     QTest::newRow("File1") << "File1"
                            << "ファイル(&File)"
-                           << QStringList { u"Load1"_s, u"Save1"_s, u"eXit1"_s }
-                           << QStringList { u"開く(&Open)"_s, u"保存(&Save)"_s, u"終了(e&Xit)"_s };
+                           << QStringList { u"Load1"_s, u"Save1"_s, u"export1"_s, u"print1"_s,
+                                  u"eXit1"_s }
+                           << QStringList { u"開く(&Open)"_s, u"保存(&Save)"_s,
+                                  u"書き出し(&Export)"_s, u"印刷(&Print)..."_s, u"終了(e&Xit)"_s };
+    QTest::newRow("export1") << "export1"
+                             << "書き出し(&Export)"
+                             << QStringList { u"exportMusicXml1"_s, u"exportMidi1"_s,
+                                    u"exportPdf1"_s }
+                             << QStringList { u"MusicXML(&M)..."_s, u"MIDI(&I)..."_s,
+                                    u"PDF(&D)..."_s };
     QTest::newRow("Edit1") << "Edit1"
                            << "編集(&Edit)"
                            << QStringList { u"Cut1"_s, u"Copy2"_s, u"Past1"_s, u"Delete1"_s,
-                                  u"Selectall1"_s, u"transpose1"_s }
+                                  u"Selectall1"_s, u"copyWestern1"_s, u"pasteWestern1"_s,
+                                  u"transpose1"_s }
                            << QStringList { u"切り取り(cu&T)"_s, u"コピー(&Copy)"_s,
                                   u"貼付け(&Past)"_s, u"削除(&Delete)"_s, u"全選択(&Select all)"_s,
+                                  u"欧米式タブでコピー(&W)"_s, u"欧米式タブを貼付け(&V)"_s,
                                   u"移調(&R)..."_s };
     QTest::newRow("N1") << "N1"
                         << "長短(&M)" << QStringList { u"maJor1"_s, u"miNor1"_s }

@@ -1,9 +1,12 @@
 #include "tests/support/scriptedprompts.h"
 
+#include <QPrinter>
 #include <QTest>
 
-QString ScriptedPrompts::chooseFile(FileMode mode, const QString &, const QString &initialName)
+QString ScriptedPrompts::chooseFile(
+    FileMode mode, const QString &filter, const QString &initialName)
 {
+    filters << filter;
     log << (mode == FileMode::Open ? u"open " : u"save ") + initialName;
     if (fileNames.isEmpty()) {
         qWarning("file dialog shown with no scripted answer");
@@ -40,4 +43,16 @@ void ScriptedPrompts::inform(const QString &caption, const QString &message)
 void ScriptedPrompts::showError(const QString &caption, const QString &message)
 {
     log << u"error " + caption + u'|' + message;
+}
+
+bool ScriptedPrompts::choosePrinter(QPrinter &printer)
+{
+    log << QStringLiteral("print");
+    if (answers.isEmpty()) {
+        qWarning("print dialog shown with no scripted answer");
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printFile);
+    return answers.takeFirst() == Answer::Yes;
 }

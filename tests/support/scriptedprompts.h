@@ -16,12 +16,18 @@ public:
     QList<Answer> answers;
     // One entry per dialog shown: "open <initial name>", "save <initial name>",
     // "confirm <question>", "yesno <question>", "inform <caption>|<text>", "error
-    // <caption>|<text>".
+    // <caption>|<text>", "print".
     QStringList log;
+    // The filter of every file dialog shown, in order.
+    QStringList filters;
+    // The file an accepted print dialog sends the printer's pages to, as PDF; the print dialog
+    // takes its answer from answers, Yes accepting it.
+    QString printFile;
 
     QString chooseFile(FileMode mode, const QString &filter, const QString &initialName) override;
     Answer confirm(const QString &question) override;
     bool confirmYesNo(const QString &question) override;
     void inform(const QString &caption, const QString &message) override;
     void showError(const QString &caption, const QString &message) override;
+    bool choosePrinter(QPrinter &printer) override;
 };

@@ -1,0 +1,100 @@
+#include "export/midifile.h"
+
+#include <algorithm>
+
+namespace exports {
+
+namespace {
+
+constexpr int ticksPerEighth = ticksPerQuarter / 2;
+constexpr int channel = 0;
+// General MIDI numbers its programs from 1; the file holds the number less one.
+constexpr int harmonicaProgram = 23 - 1;
+constexpr int velocity = 100;
+
+void appendBigEndian(QByteArray &bytes, quint32 value, int size)
+{
+    for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
+        bytes += char((value >> shift) & 0xFF);
+}
+
+// A delta time as MIDI writes it: seven bits a byte, the high bit set on all but the last.
+void appendVariableLength(QByteArray &bytes, quint32 value)
+{
+    QByteArray reversed(1, char(value & 0x7F));
+    while ((value >>= 7) != 0)
+        reversed += char((value & 0x7F) | 0x80);
+    std::reverse(reversed.begin(), reversed.end());
+    bytes += reversed;
+}
+
+void appendMeta(QByteArray &track, int type, const QByteArray &data)
+{
+    appendVariableLength(track, 0);
+    track += char(0xFF);
+    track += char(type);
+    appendVariableLength(track, quint32(data.size()));
+    track += data;
+}
+
+QByteArray chunk(const char *type, const QByteArray &data)
+{
+    QByteArray bytes(type);
+    appendBigEndian(bytes, quint32(data.size()), 4);
+    return bytes + data;
+}
+
+QByteArray endOfTrack()
+{
+    return QByteArray::fromHex("00ff2f00");
+}
+
+QByteArray tempoTrack(int quarterNotesPerMinute)
+{
+    QByteArray track;
+    QByteArray tempo;
+    appendBigEndian(tempo, quint32(60'000'000 / quarterNotesPerMinute), 3);
+    appendMeta(track, 0x51, tempo);
+    // 4/4; a click every quarter note; eight 32nd notes to a quarter.
+    appendMeta(track, 0x58, QByteArray::fromHex("04021808"));
+    return track + endOfTrack();
+}
+
+QByteArray harmonicaTrack(const QList<notation::NoteEvent> &notes)
+{
+    QByteArray track;
+    appendMeta(track, 0x03, QByteArrayLiteral("Harmonica"));
+    appendVariableLength(track, 0);
+    track += char(0xC0 | channel);
+    track += char(harmonicaProgram);
+    for (const notation::NoteEvent &note : notes) {
+        appendVariableLength(track, 0);
+        track += char(0x90 | channel);
+        track += char(note.pitch);
+        track += char(velocity);
+        appendVariableLength(track, quint32(note.eighths * ticksPerEighth));
+        track += char(0x80 | channel);
+        track += char(note.pitch);
+        track += char(0);
+    }
+    return track + endOfTrack();
+}
+
+} // namespace
+
+QByteArray midiFile(const QList<notation::NoteEvent> &notes, int quarterNotesPerMinute)
+{
+    QByteArray header;
+    appendBigEndian(header, 1, 2); // format 1: tracks that play together
+    appendBigEndian(header, 2, 2);
+    appendBigEndian(header, ticksPerQuarter, 2);
+    return chunk("MThd", header) + chunk("MTrk", tempoTrack(quarterNotesPerMinute))
+        + chunk("MTrk", harmonicaTrack(notes));
+}
+
+QByteArray scoreAsMidi(QStringView scoreText, int quarterNotesPerMinute)
+{
+    return midiFile(notation::parseScore(scoreText).notes, quarterNotesPerMinute);
+}
+
+} // namespace exports

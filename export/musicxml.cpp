@@ -1,0 +1,311 @@
+#include "export/musicxml.h"
+
+#include "notation/keymode.h"
+#include "notation/pitch.h"
+#include "notation/scorereader.h"
+
+#include <QXmlStreamWriter>
+#include <array>
+
+namespace exports {
+
+namespace {
+
+constexpr int eighthsPerMeasure = 8;
+
+// The note values written, longest first, each with its length in eighths and its dots.
+struct NoteValue {
+    int eighths;
+    const char16_t *type;
+    bool dotted;
+};
+
+constexpr std::array<NoteValue, 6> noteValues { {
+    { 8, u"whole", false },
+    { 6, u"half", true },
+    { 4, u"half", false },
+    { 3, u"quarter", true },
+    { 2, u"quarter", false },
+    { 1, u"eighth", false },
+} };
+
+// The longest note value that fits in `eighths`.
+const NoteValue &valueWithin(int eighths)
+{
+    for (const NoteValue &value : noteValues) {
+        if (value.eighths <= eighths)
+            return value;
+    }
+    return noteValues.back();
+}
+
+// A note's pitch as a letter, an alteration and an octave.
+struct Spelling {
+    QString step;
+    int alter;
+    int octave;
+};
+
+Spelling spellingOf(const notation::NoteEvent &note, QStringView line)
+{
+    static const QString letters = QStringLiteral("C?D?EF?G?A?B");
+    const std::optional<notation::NoteName> name
+        = notation::readNoteName(line.sliced(note.span.first));
+    const int alter = name ? name->alter : 0;
+    const int natural = note.pitch - alter;
+    return { letters.at(((natural % 12) + 12) % 12), alter, natural / 12 - 1 };
+}
+
+// The hole and the row label as the token writes them: "４ふ" from "ド(４:ふ)".
+QString holeAndLabel(const notation::NoteEvent &note, QStringView line)
+{
+    QString written;
+    bool inParentheses = false;
+    for (const QChar c : line.sliced(note.span.first, note.span.last - note.span.first)) {
+        if (c == u'(' || c == u'（')
+            inParentheses = true;
+        else if (inParentheses && c != u':' && c != u'：' && !c.isSpace())
+            written += c;
+    }
+    return written;
+}
+
+class MeasureWriter {
+public:
+    MeasureWriter(QXmlStreamWriter &xml, int quarterNotesPerMinute)
+        : m_xml(xml), m_tempo(quarterNotesPerMinute)
+    {
+    }
+
+    void setDirection(const QString &words) { m_direction = words; }
+
+    void addNote(const notation::NoteEvent &note, QStringView line)
+    {
+        const Spelling spelling = spellingOf(note, line);
+        const QString lyric = holeAndLabel(note, line);
+        int left = note.eighths;
+        bool first = true;
+        while (left > 0) {
+            startMeasureIfDue();
+            if (first && !m_direction.isEmpty()) {
+                writeWords(m_direction);
+                m_direction.clear();
+            }
+            const NoteValue &value = valueWithin(std::min(left, eighthsPerMeasure - m_filled));
+            left -= value.eighths;
+            m_xml.writeStartElement(QStringLiteral("note"));
+            m_xml.writeStartElement(QStringLiteral("pitch"));
+            m_xml.writeTextElement(QStringLiteral("step"), spelling.step);
+            if (spelling.alter != 0)
+                m_xml.writeTextElement(QStringLiteral("alter"), QString::number(spelling.alter));
+            m_xml.writeTextElement(QStringLiteral("octave"), QString::number(spelling.octave));
+            m_xml.writeEndElement();
+            writeValue(value, !first, left > 0);
+            if (!first || left > 0) {
+                m_xml.writeStartElement(QStringLiteral("notations"));
+                writeTie(QStringLiteral("tied"), !first, left > 0);
+                m_xml.writeEndElement();
+            }
+            if (first) {
+                writeLyric(1, lyric);
+                writeLyric(2, note.westernTab);
+            }
+            m_xml.writeEndElement();
+            first = false;
+            advance(value.eighths);
+        }
+    }
+
+    // Fills the last measure with rests; a score without notes gets one measure of rest.
+    void finish()
+    {
+        if (m_measure == 0) {
+            startMeasureIfDue();
+            m_xml.writeStartElement(QStringLiteral("note"));
+            m_xml.writeStartElement(QStringLiteral("rest"));
+            m_xml.writeAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
+            m_xml.writeEndElement();
+            m_xml.writeTextElement(QStringLiteral("duration"), QString::number(eighthsPerMeasure));
+            m_xml.writeTextElement(QStringLiteral("voice"), QStringLiteral("1"));
+            m_xml.writeEndElement();
+            advance(eighthsPerMeasure);
+        }
+        while (m_filled > 0) {
+            const NoteValue &value = valueWithin(eighthsPerMeasure - m_filled);
+            m_xml.writeStartElement(QStringLiteral("note"));
+            m_xml.writeEmptyElement(QStringLiteral("rest"));
+            writeValue(value, false, false);
+            m_xml.writeEndElement();
+            advance(value.eighths);
+        }
+    }
+
+private:
+    void startMeasureIfDue()
+    {
+        if (m_filled != 0)
+            return;
+        ++m_measure;
+        m_xml.writeStartElement(QStringLiteral("measure"));
+        m_xml.writeAttribute(QStringLiteral("number"), QString::number(m_measure));
+        if (m_measure == 1)
+            writeAttributesAndTempo();
+    }
+
+    void advance(int eighths)
+    {
+        m_filled += eighths;
+        if (m_filled == eighthsPerMeasure) {
+            m_xml.writeEndElement();
+            m_filled = 0;
+        }
+    }
+
+    void writeAttributesAndTempo()
+    {
+        m_xml.writeStartElement(QStringLiteral("attributes"));
+        m_xml.writeTextElement(QStringLiteral("divisions"), QStringLiteral("2"));
+        m_xml.writeStartElement(QStringLiteral("key"));
+        m_xml.writeTextElement(QStringLiteral("fifths"), QStringLiteral("0"));
+        m_xml.writeEndElement();
+        m_xml.writeStartElement(QStringLiteral("time"));
+        m_xml.writeTextElement(QStringLiteral("beats"), QStringLiteral("4"));
+        m_xml.writeTextElement(QStringLiteral("beat-type"), QStringLiteral("4"));
+        m_xml.writeEndElement();
+        m_xml.writeStartElement(QStringLiteral("clef"));
+        m_xml.writeTextElement(QStringLiteral("sign"), QStringLiteral("G"));
+        m_xml.writeTextElement(QStringLiteral("line"), QStringLiteral("2"));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+
+        m_xml.writeStartElement(QStringLiteral("direction"));
+        m_xml.writeAttribute(QStringLiteral("placement"), QStringLiteral("above"));
+        m_xml.writeStartElement(QStringLiteral("direction-type"));
+        m_xml.writeStartElement(QStringLiteral("metronome"));
+        m_xml.writeTextElement(QStringLiteral("beat-unit"), QStringLiteral("quarter"));
+        m_xml.writeTextElement(QStringLiteral("per-minute"), QString::number(m_tempo));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+        m_xml.writeEmptyElement(QStringLiteral("sound"));
+        m_xml.writeAttribute(QStringLiteral("tempo"), QString::number(m_tempo));
+        m_xml.writeEndElement();
+    }
+
+    void writeWords(const QString &words)
+    {
+        m_xml.writeStartElement(QStringLiteral("direction"));
+        m_xml.writeAttribute(QStringLiteral("placement"), QStringLiteral("above"));
+        m_xml.writeStartElement(QStringLiteral("direction-type"));
+        m_xml.writeTextElement(QStringLiteral("words"), words);
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
+    // Duration, ties, voice, type and dot, in the order MusicXML gives them.
+    void writeValue(const NoteValue &value, bool tiedFromBefore, bool tiedToNext)
+    {
+        m_xml.writeTextElement(QStringLiteral("duration"), QString::number(value.eighths));
+        writeTie(QStringLiteral("tie"), tiedFromBefore, tiedToNext);
+        m_xml.writeTextElement(QStringLiteral("voice"), QStringLiteral("1"));
+        m_xml.writeTextElement(QStringLiteral("type"), QString::fromUtf16(value.type));
+        if (value.dotted)
+            m_xml.writeEmptyElement(QStringLiteral("dot"));
+    }
+
+    void writeTie(const QString &element, bool stop, bool start)
+    {
+        if (stop) {
+            m_xml.writeEmptyElement(element);
+            m_xml.writeAttribute(QStringLiteral("type"), QStringLiteral("stop"));
+        }
+        if (start) {
+            m_xml.writeEmptyElement(element);
+            m_xml.writeAttribute(QStringLiteral("type"), QStringLiteral("start"));
+        }
+    }
+
+    void writeLyric(int number, const QString &text)
+    {
+        m_xml.writeStartElement(QStringLiteral("lyric"));
+        m_xml.writeAttribute(QStringLiteral("number"), QString::number(number));
+        m_xml.writeTextElement(QStringLiteral("syllabic"), QStringLiteral("single"));
+        m_xml.writeTextElement(QStringLiteral("text"), text);
+        m_xml.writeEndElement();
+    }
+
+    QXmlStreamWriter &m_xml;
+    const int m_tempo;
+    int m_measure = 0;
+    int m_filled = 0; // eighths in the measure being written
+    QString m_direction; // words to show above the next note
+};
+
+void writePartList(QXmlStreamWriter &xml)
+{
+    xml.writeStartElement(QStringLiteral("part-list"));
+    xml.writeStartElement(QStringLiteral("score-part"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
+    xml.writeTextElement(QStringLiteral("part-name"), QStringLiteral("Harmonica"));
+    xml.writeStartElement(QStringLiteral("score-instrument"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1-I1"));
+    xml.writeTextElement(QStringLiteral("instrument-name"), QStringLiteral("Harmonica"));
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("midi-instrument"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1-I1"));
+    xml.writeTextElement(QStringLiteral("midi-channel"), QStringLiteral("1"));
+    xml.writeTextElement(QStringLiteral("midi-program"), QStringLiteral("23"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+}
+
+// The key mode a mode line at the start of line switches to.
+std::optional<notation::KeyMode> modeLineAt(QStringView line)
+{
+    for (const notation::KeyMode mode : { notation::KeyMode::Major, notation::KeyMode::Minor }) {
+        if (line.startsWith(notation::modeLine(mode)))
+            return mode;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QByteArray scoreAsMusicXml(QStringView scoreText, const QString &title, int quarterNotesPerMinute)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 "
+                                "Partwise//EN\" \"http://www.musicxml.org/dtds/partwise.dtd\">"));
+    xml.writeStartElement(QStringLiteral("score-partwise"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
+    xml.writeStartElement(QStringLiteral("work"));
+    xml.writeTextElement(QStringLiteral("work-title"), title);
+    xml.writeEndElement();
+    writePartList(xml);
+    xml.writeStartElement(QStringLiteral("part"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
+
+    MeasureWriter measures(xml, quarterNotesPerMinute);
+    notation::KeyMode mode = notation::KeyMode::Major;
+    notation::ScoreReading reading;
+    int lineNumber = 0;
+    for (const QStringView line : QStringTokenizer(scoreText, u'\n', Qt::KeepEmptyParts)) {
+        const QStringView cut = line.endsWith(u'\r') ? line.chopped(1) : line;
+        if (const std::optional<notation::KeyMode> switched = modeLineAt(cut))
+            measures.setDirection(switched == notation::KeyMode::Major ? QStringLiteral("Major")
+                                                                       : QStringLiteral("Minor"));
+        reading.notes.clear();
+        reading.problems.clear();
+        notation::parseLine(cut, lineNumber++, mode, reading);
+        for (const notation::NoteEvent &note : std::as_const(reading.notes))
+            measures.addNote(note, cut);
+    }
+    measures.finish();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+} // namespace exports

@@ -1,0 +1,20 @@
+// A score as a MusicXML 4.0 partwise file, for notation programs.
+//
+// One part, "Harmonica" (General MIDI program 23), in 4/4 with an eighth note as the unit of
+// duration. The notes fill the measures by their lengths; a note that crosses a bar line, or whose
+// length no single note value gives (five eighths, say), is written as notes tied together. The
+// last measure is filled up with rests. Each note is spelt as its token names it (レ# is D sharp,
+// ミb E flat) and carries two lyric lines: the hole and the row label as the token writes them
+// ("４ふ", "３すB"), and its Western tab. A mode line becomes a direction above the next note;
+// any other line without notes is left out.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace exports {
+
+QByteArray scoreAsMusicXml(QStringView scoreText, const QString &title, int quarterNotesPerMinute);
+
+} // namespace exports

@@ -1,0 +1,25 @@
+#include "files/exportcommands.h"
+
+#include "controls/userprompts.h"
+#include "files/atomicfile.h"
+#include "files/replacequestion.h"
+#include "files/textfilename.h"
+
+namespace files {
+
+bool exportScore(UserPrompts &prompts, const ExportKind &kind, const QString &scoreFileName,
+    const std::function<QByteArray()> &bytes)
+{
+    const QString offered
+        = scoreFileName.isEmpty() ? QString() : nameWithExtension(scoreFileName, kind.extension);
+    const QString chosen = prompts.chooseFile(UserPrompts::FileMode::Save, kind.filter, offered);
+    if (chosen.isEmpty())
+        return false;
+    const QString written = nameWithExtension(chosen, kind.extension);
+    if (!mayWriteUnder(written, chosen, prompts))
+        return false;
+    writeFileAtomically(written, bytes());
+    return true;
+}
+
+} // namespace files

@@ -1,0 +1,26 @@
+// Writing an export of the score: a save dialog of the export's own kind, the name rule with the
+// export's extension, and the atomic writer that scores use. The score, its changed mark and its
+// file are never touched.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class UserPrompts;
+
+namespace files {
+
+struct ExportKind {
+    QString filter; // for the save dialog: "MusicXML (*.musicxml)"
+    QString extension; // ".musicxml"
+};
+
+// Asks for a name, offering scoreFileName with the export's extension when the score has a name,
+// and writes the bytes that `bytes` makes under the name by the name rule. When that name is not
+// the one chosen and names an existing file, asks before replacing it. Returns false when the user
+// called the export off; nothing is made or written then.
+bool exportScore(UserPrompts &prompts, const ExportKind &kind, const QString &scoreFileName,
+    const std::function<QByteArray()> &bytes);
+
+} // namespace files

@@ -1,0 +1,32 @@
+// The score to and from Western harmonica tab through the clipboard (notation/westerntab.h
+// spells and reads the tab).
+//
+// Copying turns every note token into its tab and keeps everything else, the duration dashes
+// after a token among it: " ド(４:ふ) レ(４:す)--" becomes " 4 -4--". Pasting enters each tab of
+// the clipboard as note entry would enter a click on its chart cell, one token at a time by the
+// 50-byte rule, with the dashes after it as a duration mark, and every line break as 改行, clicked
+// twice where once would only end the last line: what follows a pasted line break starts a line.
+#pragma once
+
+#include "notation/keymode.h"
+
+#include <QString>
+
+class Memo;
+class UserPrompts;
+
+namespace score {
+
+// The whole score in Western tab, one line of text for each line of the score, joined by LF.
+QString westernTabText(const Memo &memo);
+// Puts westernTabText on the clipboard.
+void copyAsWesternTab(const Memo &memo);
+
+// Enters the clipboard's tab at the end of the score; a tab without a bend or an over mark is read
+// on the chart of keyMode. Words that are no tab are left out and named afterwards, with their
+// line, in one message captioned `caption`; when the clipboard holds no tab at all, nothing is
+// entered and the message says so.
+void pasteWesternTab(
+    Memo &memo, notation::KeyMode keyMode, UserPrompts &prompts, const QString &caption);
+
+} // namespace score

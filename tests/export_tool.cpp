@@ -1,0 +1,60 @@
+// Writes an export of a small score the way the File menu does, so tests can run it as another
+// user: export_tool <musicxml|midi|pdf> <path> answers the save dialog with path.
+// On failure it prints the program's message and exits 1.
+#include "controls/commanderror.h"
+#include "controls/userprompts.h"
+#include "export/midifile.h"
+#include "export/musicxml.h"
+#include "export/printedscore.h"
+#include "files/exportcommands.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+
+// Accepts the one name in every file dialog and says yes to every question.
+class NamePrompts : public UserPrompts {
+public:
+    explicit NamePrompts(QString name) : m_name(std::move(name)) { }
+    QString chooseFile(FileMode, const QString &, const QString &) override { return m_name; }
+    Answer confirm(const QString &) override { return Answer::Yes; }
+    bool confirmYesNo(const QString &) override { return true; }
+    void inform(const QString &, const QString &) override { }
+    void showError(const QString &, const QString &) override { }
+    bool choosePrinter(QPrinter &) override { return false; }
+
+private:
+    QString m_name;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    QTextStream err(stderr);
+    if (args.size() != 3) {
+        err << "usage: export_tool <musicxml|midi|pdf> <path>" << Qt::endl;
+        return 2;
+    }
+    const QString score = QStringLiteral(" ド(４:ふ) レ(４:す)--");
+    const QString &kind = args.at(1);
+    NamePrompts prompts(args.at(2));
+    try {
+        if (kind == u"musicxml")
+            files::exportScore(prompts, { QString(), QStringLiteral(".musicxml") }, {},
+                [&] { return exports::scoreAsMusicXml(score, QStringLiteral("曲"), 100); });
+        else if (kind == u"midi")
+            files::exportScore(prompts, { QString(), QStringLiteral(".mid") }, {},
+                [&] { return exports::scoreAsMidi(score, 100); });
+        else
+            files::exportScore(prompts, { QString(), QStringLiteral(".pdf") }, {},
+                [&] { return exports::scoreAsPdf(score, QStringLiteral("曲")); });
+    } catch (const CommandError &error) {
+        err << error.message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

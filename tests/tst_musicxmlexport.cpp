@@ -1,0 +1,191 @@
+// The MusicXML export as a real notation program reads it: MuseScore 3 opens each file headless
+// and writes it out as MIDI, and the notes mido finds there, pitch, start and length, are the
+// score's own notes. Ties across bar lines and the lengths that take two tied notes come back as
+// one note each.
+#include "export/musicxml.h"
+#include "notation/scorereader.h"
+#include "tests/support/midireading.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// The score's notes as midireading::notesOf writes them, one after the other from tick 0.
+// MuseScore 3 writes each note-off one tick before the note's end, so that a note repeated on the
+// same key starts again cleanly: the lengths it gives are one tick short.
+QString expectedNotes(const QString &score, int ticksPerQuarter)
+{
+    QStringList notes;
+    int start = 0;
+    for (const notation::NoteEvent &note : notation::parseScore(score).notes) {
+        const int length = note.eighths * ticksPerQuarter / 2;
+        notes << QString::number(note.pitch) + u':' + QString::number(start) + u'+'
+                + QString::number(length - 1);
+        start += length;
+    }
+    return notes.join(u' ');
+}
+
+// Runs MuseScore 3 headless to convert one file into another; its complaints go to *output.
+bool convertWithMuseScore(const QString &from, const QString &to, QString *output)
+{
+    QProcess museScore;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    museScore.setProcessEnvironment(environment);
+    museScore.start(u"mscore3"_s, { u"-o"_s, to, from });
+    const bool finished = museScore.waitForFinished(120000);
+    *output = QString::fromLocal8Bit(museScore.readAllStandardError());
+    return finished && museScore.exitCode() == 0 && QFile::exists(to);
+}
+
+// What MuseScore's own MusicXML holds of each pitched note, in order: step and alter, then each
+// lyric's text ("E-1 ２ふ 2"), and a direction's words as "[words]" where they stand.
+QString notesAndWords(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"<unreadable>"_s;
+    QXmlStreamReader xml(&file);
+    QStringList items;
+    QString note;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"note" && !note.isEmpty()) {
+            items << note;
+            note.clear();
+        }
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"step")
+            note = xml.readElementText();
+        else if (xml.name() == u"alter")
+            note += xml.readElementText();
+        else if (xml.name() == u"octave" && !note.isEmpty() && !note.back().isDigit())
+            note += u'0';
+        else if (xml.name() == u"text")
+            note += u' ' + xml.readElementText();
+        else if (xml.name() == u"words")
+            items << u'[' + xml.readElementText() + u']';
+    }
+    return items.join(u" | ");
+}
+
+} // namespace
+
+class TestMusicXmlExport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void museScoreReadsTheNotes_data();
+    void museScoreReadsTheNotes();
+    void museScoreKeepsSpellingLyricsAndModes_data();
+    void museScoreKeepsSpellingLyricsAndModes();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestMusicXmlExport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    if (QStandardPaths::findExecutable(u"mscore3"_s).isEmpty())
+        QSKIP("needs MuseScore 3 (musescore3)");
+    if (!midireading::midoAvailable())
+        QSKIP("needs /usr/bin/python3 with python3-mido");
+}
+
+void TestMusicXmlExport::museScoreReadsTheNotes_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::newRow("major chart, every hole")
+        << u" ド(１:ふ) レ(１:す) ミ(２:ふ) ソ(２:す) ソ(３:ふ)\r\n シ(３:す) ド(４:ふ) "
+           u"レ(４:す) ミ(５:ふ) ﾌｧ(５:す)\r\n ソ(６:ふ) ラ(６:す) ド(７:ふ) シ(７:す) "
+           u"ミ(８:ふ)\r\n"
+           u" レ(８:す) ソ(９:ふ) ﾌｧ(９:す) ド(10:ふ) ラ(10:す)"_s;
+    QTest::newRow("minor chart after a mode line")
+        << u"=== Minor ===\r\n ド(１:ふ) ﾐb(２:ふ) ﾗb(６:す) ﾐb(８:ふ) ﾗb(10:す)"_s;
+    QTest::newRow("bend chart")
+        << u" レb(１:すB) ソb(２:すB) シb(３:すB) レb(４:すB) ﾌｧb(５:すB)\r\n ラb(６:すB) "
+           u"ドb(７:ふB) ミb(８:ふB) ソb(９:ふB) ドb(10:ふB)"_s;
+    QTest::newRow("over chart") << u" レ#(１:すO) レ#(４:すO) ﾌｧ#(５:すO) ラ#(６:すO) "
+                                   u"ド#(７:ふO)\r\n ソ#(９:ふO)"_s;
+    QTest::newRow("every length from one eighth to a whole")
+        << u" ド(４:ふ)- ド(４:ふ)-- ド(４:ふ)--- ド(４:ふ)---- ド(４:ふ)----- "
+           u"ド(４:ふ)------ ド(４:ふ)------- ド(４:ふ)--------"_s;
+    QTest::newRow("ties across bar lines")
+        << u" ミ(５:ふ)--- ミ(５:ふ)------ ソ(６:ふ)------------ ド(７:ふ)-"_s;
+    QTest::newRow("longer than two measures") << u" ド(４:ふ)- ラ(６:す)-------------------"_s;
+    QTest::newRow("lines without notes")
+        << u"B : Blow & Draw Bend による半音下げ\r\nO : Over Blow & Draw による半音上げ\r\n\r\n"
+           u"メモ\r\n ソ(６:ふ) ミ(５:ふ)"_s;
+    QTest::newRow("sharps and flats as another spelling")
+        << u" レ#(２:ふ) ﾐb(２:ふ) ド#(７:ふO) ﾚb(７:ふO)"_s;
+    QTest::newRow("empty score") << u""_s;
+}
+
+void TestMusicXmlExport::museScoreReadsTheNotes()
+{
+    QFETCH(QString, score);
+    const QString xml = m_dir.filePath(u"score.musicxml"_s);
+    const QString midi = m_dir.filePath(u"score.mid"_s);
+    QFile::remove(midi);
+    QVERIFY(writeBytes(xml, exports::scoreAsMusicXml(score, u"曲"_s, 100)));
+    QString output;
+    QVERIFY2(convertWithMuseScore(xml, midi, &output), qPrintable(output));
+    QString error;
+    const QJsonObject reading = midireading::readWithMido(midi, &error);
+    QVERIFY2(!reading.isEmpty(), qPrintable(error));
+    QCOMPARE(midireading::notesOf(reading),
+        expectedNotes(score, reading.value(u"ticks_per_beat"_s).toInt()));
+    QCOMPARE(reading.value(u"tempos"_s).toArray().first().toInt(), 600000);
+    QCOMPARE(reading.value(u"programs"_s).toArray().first().toInt(), 22);
+}
+
+void TestMusicXmlExport::museScoreKeepsSpellingLyricsAndModes_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("read"); // as notesAndWords gives it
+    QTest::newRow("hole and label as written, and the tab")
+        << u" ド(４:ふ) レ(４:す)-- シb(３:すB) ラ#(６:すO)"_s
+        << u"C0 ４ふ 4 | D0 ４す -4 | B-1 ３すB -3' | A1 ６すO 6o"_s;
+    QTest::newRow("spelling as the token names it")
+        << u" レ#(２:ふ) ﾐb(２:ふ) ﾚb(７:ふO)"_s << u"D1 ２ふ 2 | E-1 ２ふ 2 | D-1 ７ふO -7o"_s;
+    QTest::newRow("mode lines above the next note")
+        << u"=== Minor ===\r\n ﾐb(２:ふ)\r\n=== Major ===\r\n メモ\r\n ミ(２:ふ)"_s
+        << u"[Minor] | E-1 ２ふ 2 | [Major] | E0 ２ふ 2"_s;
+    QTest::newRow("a tied note carries its lyrics once")
+        << u" ソ(６:ふ)------ ソ(６:ふ)----"_s << u"G0 ６ふ 6 | G0 ６ふ 6 | G0"_s;
+}
+
+// MuseScore reads the file and writes its own MusicXML: the spelling, the two lyric lines and the
+// mode directions come through.
+void TestMusicXmlExport::museScoreKeepsSpellingLyricsAndModes()
+{
+    QFETCH(QString, score);
+    QFETCH(QString, read);
+    const QString xml = m_dir.filePath(u"score.musicxml"_s);
+    const QString back = m_dir.filePath(u"back.musicxml"_s);
+    QFile::remove(back);
+    QVERIFY(writeBytes(xml, exports::scoreAsMusicXml(score, u"曲"_s, 100)));
+    QString output;
+    QVERIFY2(convertWithMuseScore(xml, back, &output), qPrintable(output));
+    QCOMPARE(notesAndWords(back), read);
+}
+
+QTEST_MAIN(TestMusicXmlExport)
+#include "tst_musicxmlexport.moc"
