@@ -3,6 +3,7 @@
 #include "controls/dialogstate.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -78,4 +79,13 @@ void DialogPrompts::inform(const QString &caption, const QString &message)
 void DialogPrompts::showError(const QString &caption, const QString &message)
 {
     QMessageBox::critical(m_parent, caption, shownText(message));
+}
+
+std::optional<int> DialogPrompts::askNumber(
+    const QString &caption, const QString &label, int value, int minimum, int maximum)
+{
+    bool accepted = false;
+    const int number
+        = QInputDialog::getInt(m_parent, caption, label, value, minimum, maximum, 1, &accepted);
+    return accepted ? std::optional<int>(number) : std::nullopt;
 }

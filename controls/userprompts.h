@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -22,6 +23,10 @@ public:
     virtual bool confirmYesNo(const QString &question) = 0;
     virtual void inform(const QString &caption, const QString &message) = 0;
     virtual void showError(const QString &caption, const QString &message) = 0;
+    // A whole number from `minimum` to `maximum`, offered as `value`; nothing when cancelled.
+    virtual std::optional<int> askNumber(
+        const QString &caption, const QString &label, int value, int minimum, int maximum)
+        = 0;
 };
 
 // The real dialogs, modal to parent. Their own state stays in this process
@@ -35,6 +40,8 @@ public:
     bool confirmYesNo(const QString &question) override;
     void inform(const QString &caption, const QString &message) override;
     void showError(const QString &caption, const QString &message) override;
+    std::optional<int> askNumber(
+        const QString &caption, const QString &label, int value, int minimum, int maximum) override;
 
 private:
     QWidget *m_parent;

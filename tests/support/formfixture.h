@@ -1,10 +1,11 @@
-// A main window whose dialogs are answered by a script, and the ways tests reach its controls:
-// by object name, as assistive tools and the window's own wiring do.
+// A main window whose dialogs are answered by a script and whose sound is recorded, and the ways
+// tests reach its controls: by object name, as assistive tools and the window's own wiring do.
 #pragma once
 
 #include "app/Unit1.h"
 #include "controls/memo.h"
 #include "controls/stringgrid.h"
+#include "tests/support/recordingsound.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QAction>
@@ -13,7 +14,9 @@
 
 struct FormFixture {
     ScriptedPrompts *prompts = new ScriptedPrompts;
-    TForm1 form { std::unique_ptr<UserPrompts>(prompts) };
+    RecordingSound *sound = new RecordingSound;
+    TForm1 form { std::unique_ptr<UserPrompts>(prompts),
+        std::unique_ptr<sound::SoundOutput>(sound) };
 
     template<typename T = QWidget>
     T *control(const QString &name) const

@@ -1,6 +1,7 @@
 #include "tests/support/scriptedprompts.h"
 
 #include <QTest>
+#include <algorithm>
 
 QString ScriptedPrompts::chooseFile(FileMode mode, const QString &, const QString &initialName)
 {
@@ -40,4 +41,17 @@ void ScriptedPrompts::inform(const QString &caption, const QString &message)
 void ScriptedPrompts::showError(const QString &caption, const QString &message)
 {
     log << u"error " + caption + u'|' + message;
+}
+
+std::optional<int> ScriptedPrompts::askNumber(
+    const QString &, const QString &label, int value, int minimum, int maximum)
+{
+    log << u"number " + label + u' ' + QString::number(value);
+    if (numbers.isEmpty()) {
+        qWarning("number asked with no scripted answer");
+        return std::nullopt;
+    }
+    const std::optional<int> answer = numbers.takeFirst();
+    // A spin box keeps its value between its bounds.
+    return answer ? std::optional<int>(std::clamp(*answer, minimum, maximum)) : std::nullopt;
 }

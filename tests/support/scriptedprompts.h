@@ -14,9 +14,11 @@ public:
     // Answers to the next questions, in order; Yes/No questions take Yes as yes, anything else as
     // no.
     QList<Answer> answers;
+    // Answers to the next number questions, in order; nothing cancels.
+    QList<std::optional<int>> numbers;
     // One entry per dialog shown: "open <initial name>", "save <initial name>",
     // "confirm <question>", "yesno <question>", "inform <caption>|<text>", "error
-    // <caption>|<text>".
+    // <caption>|<text>", "number <label> <offered value>".
     QStringList log;
 
     QString chooseFile(FileMode mode, const QString &filter, const QString &initialName) override;
@@ -24,4 +26,6 @@ public:
     bool confirmYesNo(const QString &question) override;
     void inform(const QString &caption, const QString &message) override;
     void showError(const QString &caption, const QString &message) override;
+    std::optional<int> askNumber(
+        const QString &caption, const QString &label, int value, int minimum, int maximum) override;
 };
