@@ -14,9 +14,19 @@
 
 struct FormFixture {
     ScriptedPrompts *prompts = new ScriptedPrompts;
-    RecordingSound *sound = new RecordingSound;
-    TForm1 form { std::unique_ptr<UserPrompts>(prompts),
-        std::unique_ptr<sound::SoundOutput>(sound) };
+    // The recording output, unless the fixture was given another.
+    RecordingSound *sound = nullptr;
+    TForm1 form;
+
+    FormFixture()
+        : sound(new RecordingSound),
+          form(std::unique_ptr<UserPrompts>(prompts), std::unique_ptr<sound::SoundOutput>(sound))
+    {
+    }
+    explicit FormFixture(std::unique_ptr<sound::SoundOutput> output)
+        : form(std::unique_ptr<UserPrompts>(prompts), std::move(output))
+    {
+    }
 
     template<typename T = QWidget>
     T *control(const QString &name) const
