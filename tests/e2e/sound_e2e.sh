@@ -24,20 +24,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Server and clients meet at one socket; without the default script no module suspends the idle
-# sink, which would make the first note after a quiet spell come late.
-export XDG_RUNTIME_DIR=$work PULSE_RUNTIME_PATH=$work/pulse PULSE_SERVER=unix:$work/native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    -L "module-null-sink sink_name=null" \
-    -L "module-native-protocol-unix socket=$work/native auth-anonymous=1" \
-    >"$work/pulseaudio.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.1
-done
-pactl info >/dev/null 2>&1 || { cat "$work/pulseaudio.log"; echo "PulseAudio did not start"; exit 77; }
-pactl set-default-sink null
+source "$(dirname "$0")/null_sink_server.sh"
+start_null_sink_server "$work" || { echo "PulseAudio did not start"; exit 77; }
+pids+=("$null_sink_server_pid")
 
 unset QT_QPA_PLATFORM
 "$program" &
