@@ -3,6 +3,7 @@
 // Usage: recorded_pitch RECORDING.raw MIDI_NOTE; exits 0 within 10 cents, 1 otherwise.
 #include "tests/support/pitchdetect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,13 +34,28 @@ int main(int argc, char *argv[])
         std::printf("nothing heard in %.2f s of recording\n", double(samples.size()) / sampleRate);
         return 1;
     }
-    const std::size_t from = onset + sampleRate / 10;
-    const double hz = from < samples.size()
-        ? pitchdetect::fundamentalHz(samples.data() + from, samples.size() - from, sampleRate)
-        : 0;
+    // The pitch of the note's steady part, past its attack and before its release, taken as the
+    // median over windows 10 ms apart, so that a dropout of a slow audio thread in one window
+    // does not decide.
+    std::vector<double> pitches;
+    for (std::size_t from = onset + sampleRate / 20; from < onset + sampleRate / 4;
+         from += sampleRate / 100) {
+        if (from >= samples.size())
+            break;
+        const double found
+            = pitchdetect::fundamentalHz(samples.data() + from, samples.size() - from, sampleRate);
+        if (found > 0)
+            pitches.push_back(found);
+    }
+    if (pitches.size() < 10) {
+        std::printf("no steady pitch heard from %.3f s\n", double(onset) / sampleRate);
+        return 1;
+    }
+    std::sort(pitches.begin(), pitches.end());
+    const double hz = pitches[pitches.size() / 2];
     const int midiNote = std::atoi(argv[2]);
     const double cents = pitchdetect::centsBetween(hz, pitchdetect::equalTemperedHz(midiNote));
     std::printf("heard from %.3f s: %.2f Hz, %+.1f cents from MIDI %d\n",
         double(onset) / sampleRate, hz, cents, midiNote);
-    return hz > 0 && std::abs(cents) <= 10 ? 0 : 1;
+    return std::abs(cents) <= 10 ? 0 : 1;
 }
