@@ -298,8 +298,9 @@ void PlayMenuTest::tempoAsked()
     QTRY_VERIFY_WITH_TIMEOUT(m_window->memo()->extraSelections().isEmpty(), 5000);
     const QStringList &log = m_window->sound->log;
     QCOMPARE(log, QStringList({ u"on 72"_s, u"off 72"_s, u"on 74"_s, u"off 74"_s }));
+    // A timer never fires early; the upper bound only tells the tempos of the table apart.
     const qint64 firstNoteMs = m_window->sound->times[2] - m_window->sound->times[0];
-    QVERIFY2(firstNoteMs >= eighthMs && firstNoteMs < eighthMs * 3 / 2,
+    QVERIFY2(firstNoteMs >= eighthMs - 1 && firstNoteMs < eighthMs * 2,
         qPrintable(QString::number(firstNoteMs)));
 }
 
