@@ -17,6 +17,31 @@ struct LiveSound::Loading {
     QString reason;
 };
 
+void LiveSound::load(const QStringList &soundfonts, Loading &into)
+{
+    std::unique_ptr<Synth> synth;
+    // With no soundfont at all, the reason says which package brings one.
+    QString reason = Synth::load(QString()).reason;
+    for (const QString &path : soundfonts) {
+        Synth::Loaded attempt = Synth::load(path);
+        if (attempt.synth) {
+            synth = std::move(attempt.synth);
+            break;
+        }
+        // The preferred soundfont's failure is the one worth telling.
+        if (path == soundfonts.constFirst())
+            reason = attempt.reason;
+    }
+    if (!synth) {
+        into.reason = reason;
+        return;
+    }
+    AudioOutput::Opened opened = AudioOutput::open(*synth);
+    into.synth = std::move(synth);
+    into.output = std::move(opened.output);
+    into.reason = opened.reason;
+}
+
 LiveSound::LiveSound(QStringList soundfonts, QObject *parent) : m_soundfonts(std::move(soundfonts))
 {
     setParent(parent);
@@ -48,27 +73,8 @@ bool LiveSound::eventFilter(QObject *watched, QEvent *event)
 void LiveSound::start()
 {
     m_loading = std::make_unique<Loading>();
-    m_thread = QThread::create([soundfonts = m_soundfonts, loading = m_loading.get()] {
-        std::unique_ptr<Synth> synth;
-        QString firstReason = Synth::load(QString()).reason;
-        for (const QString &path : soundfonts) {
-            Synth::Loaded attempt = Synth::load(path);
-            if (attempt.synth) {
-                synth = std::move(attempt.synth);
-                break;
-            }
-            if (&path == &soundfonts.first())
-                firstReason = attempt.reason;
-        }
-        if (!synth) {
-            loading->reason = firstReason;
-            return;
-        }
-        AudioOutput::Opened opened = AudioOutput::open(*synth);
-        loading->synth = std::move(synth);
-        loading->output = std::move(opened.output);
-        loading->reason = opened.reason;
-    });
+    m_thread = QThread::create(
+        [soundfonts = m_soundfonts, loading = m_loading.get()] { load(soundfonts, *loading); });
     m_thread->setParent(this);
     connect(m_thread, &QThread::finished, this, &LiveSound::finishLoading);
     m_thread->start(QThread::LowPriority);

@@ -42,7 +42,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the loading thread hands over.
     struct Loading;
+    // Runs on the loading thread: the first soundfont that loads, then its output.
+    static void load(const QStringList &soundfonts, Loading &into);
     void finishLoading();
     // Called before each note: an output whose server has gone becomes silence with a reason.
     bool checkOutput();
