@@ -56,6 +56,7 @@ private slots:
     void playRange_data();
     void playRange();
     void highlightLeavesTextAlone();
+    void highlightKeptInView();
     void stopSilencesAtOnce();
     void editStopsPlayback();
     void closingStopsPlayback();
@@ -222,6 +223,29 @@ void PlayMenuTest::highlightLeavesTextAlone()
     QVERIFY(!memo.textCursor().hasSelection());
     QVERIFY(!memo.isModified());
     QCOMPARE(memo.document()->availableUndoSteps(), undoSteps);
+}
+
+// A note far below the view is scrolled into it when it plays; the cursor stays where it was.
+void PlayMenuTest::highlightKeptInView()
+{
+    Memo &memo = *m_window->memo();
+    QStringList lines { u" ド(４:ふ)-"_s };
+    for (int i = 0; i < 150; ++i)
+        lines << u"メモ"_s;
+    lines << u" レ(４:す)----"_s;
+    memo.loadText(lines.join(u'\n'));
+    placeCursor(memo, 0);
+
+    m_window->prompts->numbers << 300;
+    m_window->trigger("tempo1");
+    m_window->trigger("play1");
+    QTRY_COMPARE(notesOn(m_window->sound->log).size(), 2);
+    const QList<QTextEdit::ExtraSelection> selections = memo.extraSelections();
+    QCOMPARE(selections.size(), 1);
+    QCOMPARE(selections[0].cursor.selectedText(), u"レ(４:す)"_s);
+    QVERIFY(memo.viewport()->rect().contains(memo.cursorRect(selections[0].cursor)));
+    QCOMPARE(memo.textCursor().position(), 0);
+    m_window->trigger("stop1");
 }
 
 void PlayMenuTest::stopSilencesAtOnce()
