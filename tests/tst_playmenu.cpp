@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -59,6 +60,7 @@ private slots:
     void highlightKeptInView();
     void stopSilencesAtOnce();
     void editStopsPlayback();
+    void openingStopsPlayback();
     void closingStopsPlayback();
     void problemNamedAndRestPlays();
     void tempoAsked_data();
@@ -274,6 +276,27 @@ void PlayMenuTest::editStopsPlayback()
     const QStringList stopped = m_window->sound->log;
     QTest::qWait(1000);
     QCOMPARE(m_window->sound->log, stopped);
+}
+
+void PlayMenuTest::openingStopsPlayback()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile score(dir.filePath(u"tune.txt"_s));
+    QVERIFY(score.open(QIODevice::WriteOnly));
+    score.write(" \x83\x5c(4:\x82\xd3)\r\n"); // " ソ(4:ふ)" in Shift-JIS
+    score.close();
+    m_window->memo()->loadText(threeLines);
+    m_window->memo()->setModified(false);
+    placeCursor(*m_window->memo(), 0);
+    m_window->trigger("play1");
+    QTRY_COMPARE(notesOn(m_window->sound->log).size(), 1);
+    m_window->prompts->fileNames << score.fileName();
+    m_window->trigger("Load1");
+    QCOMPARE(m_window->memo()->line(0), u" ソ(4:ふ)"_s);
+    QCOMPARE(m_window->sound->log.last(), u"silence"_s);
+    QVERIFY(m_window->memo()->extraSelections().isEmpty());
+    QCOMPARE(notesOn(m_window->sound->log).size(), 1);
 }
 
 void PlayMenuTest::closingStopsPlayback()
