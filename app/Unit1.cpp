@@ -23,7 +23,12 @@
 #include "score/scoremarks.h"
 #include "score/transposecommand.h"
 #include "score/westerntab.h"
+#include "sound/harmonicakey.h"
+#include "sound/livesound.h"
+#include "sound/scoreplayer.h"
+#include "sound/soundfont.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -71,7 +76,8 @@ QString title()
 
 } // namespace
 
-TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget *parent)
+TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::SoundOutput> sound,
+    QWidget *parent)
     : QMainWindow(parent),
       m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>(this))
 {
@@ -83,6 +89,12 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, QWidget *parent)
     setPalette(windowPalette);
 
     createControls();
+    if (!sound) {
+        auto live = std::make_unique<sound::LiveSound>(sound::systemSoundfonts());
+        live->startAfterFirstPaint(*this);
+        sound = std::move(live);
+    }
+    m_player = std::make_unique<sound::ScorePlayer>(std::move(sound), *Memo1, *m_prompts, title());
     createMenus();
     OpenDialog1 = std::make_unique<FileDialog>(
         *m_prompts, UserPrompts::FileMode::Open, dialogFilter, QStringLiteral("*.txt"));
@@ -235,17 +247,61 @@ void TForm1::createMenus()
     addMenuItem(keyMode, "maJor1", QStringLiteral("メジャー(ma&Jor)"), &TForm1::maJor1Click);
     addMenuItem(keyMode, "miNor1", QStringLiteral("マイナー(mi&Nor)"), &TForm1::miNor1Click);
 
+    createPlayMenu();
+
     QMenu *other = menuBar()->addMenu(QStringLiteral("その他(&H)"));
     other->setObjectName(QStringLiteral("H1"));
     addMenuItem(other, "About1", QStringLiteral("&About"), &TForm1::About1Click);
 }
 
-void TForm1::addMenuItem(
+void TForm1::createPlayMenu()
+{
+    QMenu *play = menuBar()->addMenu(QStringLiteral("再生(&Play)"));
+    play->setObjectName(QStringLiteral("P1"));
+    noSound1 = play->addAction(QString());
+    noSound1->setObjectName(QStringLiteral("noSound1"));
+    noSound1->setEnabled(false);
+    showSilenceReason();
+    connect(
+        &m_player->output(), &sound::SoundOutput::reasonChanged, this, &TForm1::showSilenceReason);
+    addMenuItem(play, "play1", QStringLiteral("再生(&Play)"), &TForm1::play1Click);
+    addMenuItem(play, "stop1", QStringLiteral("停止(&Stop)"), &TForm1::stop1Click);
+    clickSound1 = play->addAction(QStringLiteral("クリックで音を出す(&Click)"));
+    clickSound1->setObjectName(QStringLiteral("clickSound1"));
+    clickSound1->setCheckable(true);
+    clickSound1->setChecked(true);
+    addMenuItem(play, "tempo1", QStringLiteral("テンポ(&Tempo)..."), &TForm1::tempo1Click);
+
+    QMenu *keys = play->addMenu(QStringLiteral("ハーモニカのキー(&Key)"));
+    keys->setObjectName(QStringLiteral("harpKey1"));
+    auto *keyGroup = new QActionGroup(keys);
+    for (const sound::HarmonicaKey &key : sound::harmonicaKeys) {
+        const QString name = QString::fromUtf16(key.name);
+        QAction *action = keys->addAction(name);
+        action->setObjectName(
+            u"harpKey" + QString(name).replace(u'#', QStringLiteral("Sharp")) + u'1');
+        action->setCheckable(true);
+        action->setChecked(key.semitones == 0);
+        keyGroup->addAction(action);
+        connect(action, &QAction::triggered, this,
+            [this, semitones = key.semitones] { run(&TForm1::harpKey1Click, semitones); });
+    }
+}
+
+void TForm1::showSilenceReason()
+{
+    const QString reason = m_player->output().silenceReason();
+    noSound1->setText(QStringLiteral("音が出ません: ") + reason);
+    noSound1->setVisible(!reason.isEmpty());
+}
+
+QAction *TForm1::addMenuItem(
     QMenu *menu, const char *name, const QString &caption, void (TForm1::*handler)())
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
+    return action;
 }
 
 void TForm1::showError(const QString &message)
@@ -270,7 +326,10 @@ void TForm1::ShowMajorChart()
 
 void TForm1::SG1SelectCell(int ACol, int ARow)
 {
-    score::enterNote(*Memo1, score::noteToken(*SG1, ACol, ARow));
+    const QString token = score::noteToken(*SG1, ACol, ARow);
+    score::enterNote(*Memo1, token);
+    if (clickSound1->isChecked())
+        m_player->previewToken(token);
 }
 
 void TForm1::SpeedButton1Click()
@@ -439,6 +498,26 @@ void TForm1::Button2Click()
     close();
 }
 
+void TForm1::play1Click()
+{
+    m_player->play();
+}
+
+void TForm1::stop1Click()
+{
+    m_player->stop();
+}
+
+void TForm1::tempo1Click()
+{
+    m_player->askTempo();
+}
+
+void TForm1::harpKey1Click(int semitones)
+{
+    m_player->setSemitones(semitones);
+}
+
 void TForm1::FormCloseQuery(bool &CanClose)
 {
     CanClose = files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); });
@@ -459,6 +538,8 @@ void TForm1::closeEvent(QCloseEvent *event)
     bool CanClose = true;
     // A save that fails inside the question abandons the close.
     event->setAccepted(run(&TForm1::FormCloseQuery, CanClose) && CanClose);
+    if (event->isAccepted())
+        m_player->stop();
 }
 
 void TForm1::commitData(QSessionManager &manager)

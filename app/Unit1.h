@@ -10,10 +10,15 @@
 // No state is kept here apart from the controls: the chart in use lives in SG1's cells, the key
 // mode in Button1's caption, the score and its changed mark in Memo1, and the last file names in
 // the two file dialogs. Closing, by any route, goes through FormCloseQuery.
+//
+// The sound (sound/scoreplayer) hears the same clicks: SG1SelectCell also sounds the note it
+// entered while クリックで音を出す is checked, and the 再生 menu plays the score. The tempo and the
+// harmonica key live in the player for the session, the click sound in its checked item.
 #pragma once
 
 #include "controls/commanderror.h"
 #include "controls/filedialog.h"
+#include "sound/soundoutput.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -27,12 +32,17 @@ class QPushButton;
 class QSessionManager;
 class SpeedButton;
 class StringGrid;
+namespace sound {
+class ScorePlayer;
+}
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // prompts answers every dialog; by default the real ones.
-    explicit TForm1(std::unique_ptr<UserPrompts> prompts = nullptr, QWidget *parent = nullptr);
+    // prompts answers every dialog, by default the real ones; sound plays the notes, by default
+    // the system's synth and audio output, loaded after the window's first paint.
+    explicit TForm1(std::unique_ptr<UserPrompts> prompts = nullptr,
+        std::unique_ptr<sound::SoundOutput> sound = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Handlers, one per control event.
@@ -66,6 +76,10 @@ public:
     void print1Click();
     void eXit1Click();
     void Button2Click();
+    void play1Click();
+    void stop1Click();
+    void tempo1Click();
+    void harpKey1Click(int semitones);
     // Every attempt to close the window, logging off included, comes here first.
     void FormCloseQuery(bool &CanClose);
 
@@ -88,8 +102,11 @@ private:
     QPushButton *addButton(const char *name, const QString &caption, int left, int top);
     SpeedButton *addSpeedButton(
         const char *name, const QString &glyph, const QString &accessibleName, int left, int top);
-    void addMenuItem(
+    QAction *addMenuItem(
         QMenu *menu, const char *name, const QString &caption, void (TForm1::*handler)());
+    void createPlayMenu();
+    // Shows why nothing can be heard as the 再生 menu's first item, or hides it.
+    void showSilenceReason();
     // Runs a handler; an error it raises is shown in an error box and the program goes on.
     // Returns false when the handler failed.
     template<typename... Params, typename... Args>
@@ -109,6 +126,7 @@ private:
     void showError(const QString &message);
 
     std::unique_ptr<UserPrompts> m_prompts;
+    std::unique_ptr<sound::ScorePlayer> m_player;
 
     Memo *Memo1 = nullptr;
     QFrame *Panel1 = nullptr;
@@ -128,4 +146,6 @@ private:
     SpeedButton *SpeedButton3 = nullptr;
     std::unique_ptr<FileDialog> OpenDialog1;
     std::unique_ptr<FileDialog> SaveDialog1;
+    QAction *noSound1 = nullptr;
+    QAction *clickSound1 = nullptr;
 };

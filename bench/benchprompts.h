@@ -15,6 +15,10 @@ public:
     Answer confirm(const QString &) override { return Answer::No; }
     bool confirmYesNo(const QString &) override { return true; }
     void inform(const QString &, const QString &) override { }
+    std::optional<int> askNumber(const QString &, const QString &, int, int, int) override
+    {
+        return std::nullopt;
+    }
     void showError(const QString &, const QString &message) override
     {
         qFatal("%s", qPrintable(message));

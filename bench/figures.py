@@ -2,8 +2,8 @@
 """Prints bench/run's figures: each a ratio of a median against its floor, measured in one run.
 
 Takes the medians that bench_score measured in turns with their floors (for reading a score, the
-same score read in ten pieces), times the two start-up probes in turns, and reads the resident
-memory they report, after start-up and after opening the 10 MiB score.
+same score read in ten pieces), times the start-up probes in turns, and reads the resident
+memory they report, after start-up, after opening the 10 MiB score, and with the sound ready.
 """
 import argparse
 import json
@@ -58,6 +58,8 @@ def main():
     parser.add_argument("--results", required=True, help="bench_score's JSON output")
     parser.add_argument("--form", required=True, help="the start-up probe of the main window")
     parser.add_argument("--bare", required=True, help="the start-up probe of the bare window")
+    parser.add_argument("--sound", required=True,
+                        help="the start-up probe of the main window that waits for its sound")
     parser.add_argument("--score", required=True, help="the 10 MiB score the probes open")
     parser.add_argument("--runs", type=int, default=21, help="start-up runs of each probe")
     parser.add_argument("--memory-runs", type=int, default=3,
@@ -65,7 +67,7 @@ def main():
     args = parser.parse_args()
 
     times = paired_medians(args.results)
-    form, bare = probe_medians([args.form, args.bare], args.runs)
+    form, bare, with_sound = probe_medians([args.form, args.bare, args.sound], args.runs)
     form_memory, bare_memory = probe_medians([args.form, args.bare], args.memory_runs, args.score)
 
     # (name, measured, floor, unit, target)
@@ -77,6 +79,9 @@ def main():
         ("exporting MusicXML from a 100,000-line score",
          *(t / 1e6 for t in times["exportMusicXml"]), "ms", 1.1),
         ("start-up", form["start-up"], bare["start-up"], "ms", 1.3),
+        ("start-up with sound", with_sound["start-up"], bare["start-up"], "ms", 1.3),
+        ("memory with sound ready", with_sound["rss-opened"] / 1024, bare["rss-started"] / 1024,
+         "MiB", 1.5),
         ("memory after start-up", form_memory["rss-started"] / 1024,
          bare_memory["rss-started"] / 1024, "MiB", 1.2),
         ("memory after opening a 10 MiB score", form_memory["rss-opened"] / 1024,

@@ -5,7 +5,8 @@ set(CPACK_PACKAGE_NAME vintrope)
 set(CPACK_PACKAGE_DESCRIPTION "\
 Vintrope writes scores for the 10-hole harmonica for players who do not read
 staff notation: each click on a cell of the note chart adds that note to a
-plain-text score, opened from and saved to Shift-JIS text files.
+plain-text score, opened from and saved to Shift-JIS text files. Every note
+entered sounds as a harmonica, and the score plays back with its lengths.
 The user interface is in Japanese.")
 set(CPACK_STRIP_FILES ON)
 
@@ -13,7 +14,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vintrope developers <developers@vintrope.example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window font is replaced by IPA P Gothic, which only this package provides.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
+# The window font is replaced by IPA P Gothic, which only this package provides; the harmonica
+# sound comes from the General MIDI soundfont of fluid-soundfont-gm (libfluidsynth3 comes through
+# shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n, fluid-soundfont-gm")
 
 include(CPack)

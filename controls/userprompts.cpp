@@ -3,6 +3,7 @@
 #include "controls/dialogstate.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -85,4 +86,13 @@ bool DialogPrompts::choosePrinter(QPrinter &printer)
 {
     QPrintDialog dialog(&printer, m_parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<int> DialogPrompts::askNumber(
+    const QString &caption, const QString &label, int value, int minimum, int maximum)
+{
+    bool accepted = false;
+    const int number
+        = QInputDialog::getInt(m_parent, caption, label, value, minimum, maximum, 1, &accepted);
+    return accepted ? std::optional<int>(number) : std::nullopt;
 }

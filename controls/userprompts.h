@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -25,6 +26,10 @@ public:
     virtual void showError(const QString &caption, const QString &message) = 0;
     // The desktop's print dialog for printer; false when it was cancelled.
     virtual bool choosePrinter(QPrinter &printer) = 0;
+    // A whole number from `minimum` to `maximum`, offered as `value`; nothing when cancelled.
+    virtual std::optional<int> askNumber(
+        const QString &caption, const QString &label, int value, int minimum, int maximum)
+        = 0;
 };
 
 // The real dialogs, modal to parent. Their own state stays in this process
@@ -39,6 +44,8 @@ public:
     void inform(const QString &caption, const QString &message) override;
     void showError(const QString &caption, const QString &message) override;
     bool choosePrinter(QPrinter &printer) override;
+    std::optional<int> askNumber(
+        const QString &caption, const QString &label, int value, int minimum, int maximum) override;
 
 private:
     QWidget *m_parent;

@@ -13,7 +13,7 @@
 
 namespace {
 
-// Accepts the one name in every file dialog and says yes to every question.
+// Accepts the one name in every file dialog, says yes to every question and cancels the rest.
 class NamePrompts : public UserPrompts {
 public:
     explicit NamePrompts(QString name) : m_name(std::move(name)) { }
@@ -23,6 +23,10 @@ public:
     void inform(const QString &, const QString &) override { }
     void showError(const QString &, const QString &) override { }
     bool choosePrinter(QPrinter &) override { return false; }
+    std::optional<int> askNumber(const QString &, const QString &, int, int, int) override
+    {
+        return std::nullopt;
+    }
 
 private:
     QString m_name;

@@ -33,7 +33,8 @@ echo "package: $(basename "$deb")"
 [ "$(dpkg-deb -f "$deb" Package)" = vintrope ] || fail "the package is not named vintrope"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in fonts-ipafont-gothic qt6-translations-l10n libqt6core6 libqt6gui6 libqt6widgets6; do
+for needed in fonts-ipafont-gothic qt6-translations-l10n fluid-soundfont-gm libfluidsynth3 \
+    libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
 done
 

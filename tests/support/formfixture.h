@@ -1,10 +1,11 @@
-// A main window whose dialogs are answered by a script, and the ways tests reach its controls:
-// by object name, as assistive tools and the window's own wiring do.
+// A main window whose dialogs are answered by a script and whose sound is recorded, and the ways
+// tests reach its controls: by object name, as assistive tools and the window's own wiring do.
 #pragma once
 
 #include "app/Unit1.h"
 #include "controls/memo.h"
 #include "controls/stringgrid.h"
+#include "tests/support/recordingsound.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QAction>
@@ -13,7 +14,19 @@
 
 struct FormFixture {
     ScriptedPrompts *prompts = new ScriptedPrompts;
-    TForm1 form { std::unique_ptr<UserPrompts>(prompts) };
+    // The recording output, unless the fixture was given another.
+    RecordingSound *sound = nullptr;
+    TForm1 form;
+
+    FormFixture()
+        : sound(new RecordingSound),
+          form(std::unique_ptr<UserPrompts>(prompts), std::unique_ptr<sound::SoundOutput>(sound))
+    {
+    }
+    explicit FormFixture(std::unique_ptr<sound::SoundOutput> output)
+        : form(std::unique_ptr<UserPrompts>(prompts), std::move(output))
+    {
+    }
 
     template<typename T = QWidget>
     T *control(const QString &name) const

@@ -2,6 +2,7 @@
 
 #include <QPrinter>
 #include <QTest>
+#include <algorithm>
 
 QString ScriptedPrompts::chooseFile(
     FileMode mode, const QString &filter, const QString &initialName)
@@ -55,4 +56,17 @@ bool ScriptedPrompts::choosePrinter(QPrinter &printer)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printFile);
     return answers.takeFirst() == Answer::Yes;
+}
+
+std::optional<int> ScriptedPrompts::askNumber(
+    const QString &, const QString &label, int value, int minimum, int maximum)
+{
+    log << u"number " + label + u' ' + QString::number(value);
+    if (numbers.isEmpty()) {
+        qWarning("number asked with no scripted answer");
+        return std::nullopt;
+    }
+    const std::optional<int> answer = numbers.takeFirst();
+    // A spin box keeps its value between its bounds.
+    return answer ? std::optional<int>(std::clamp(*answer, minimum, maximum)) : std::nullopt;
 }

@@ -14,9 +14,11 @@ public:
     // Answers to the next questions, in order; Yes/No questions take Yes as yes, anything else as
     // no.
     QList<Answer> answers;
+    // Answers to the next number questions, in order; nothing cancels.
+    QList<std::optional<int>> numbers;
     // One entry per dialog shown: "open <initial name>", "save <initial name>",
     // "confirm <question>", "yesno <question>", "inform <caption>|<text>", "error
-    // <caption>|<text>", "print".
+    // <caption>|<text>", "print", "number <label> <offered value>".
     QStringList log;
     // The filter of every file dialog shown, in order.
     QStringList filters;
@@ -30,4 +32,6 @@ public:
     void inform(const QString &caption, const QString &message) override;
     void showError(const QString &caption, const QString &message) override;
     bool choosePrinter(QPrinter &printer) override;
+    std::optional<int> askNumber(
+        const QString &caption, const QString &label, int value, int minimum, int maximum) override;
 };

@@ -1,0 +1,129 @@
+#include "sound/livesound.h"
+
+#include "sound/audiooutput.h"
+#include "sound/synth.h"
+
+#include <QEvent>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+namespace sound {
+
+// What the loading thread hands over; the GUI thread reads it only after the thread finished.
+struct LiveSound::Loading {
+    std::unique_ptr<Synth> synth;
+    std::unique_ptr<AudioOutput> output;
+    QString reason;
+};
+
+void LiveSound::load(const QStringList &soundfonts, Loading &into)
+{
+    std::unique_ptr<Synth> synth;
+    // With no soundfont at all, the reason says which package brings one.
+    QString reason = Synth::load(QString()).reason;
+    for (const QString &path : soundfonts) {
+        Synth::Loaded attempt = Synth::load(path);
+        if (attempt.synth) {
+            synth = std::move(attempt.synth);
+            break;
+        }
+        // The preferred soundfont's failure is the one worth telling.
+        if (path == soundfonts.constFirst())
+            reason = attempt.reason;
+    }
+    if (!synth) {
+        into.reason = reason;
+        return;
+    }
+    AudioOutput::Opened opened = AudioOutput::open(*synth);
+    into.synth = std::move(synth);
+    into.output = std::move(opened.output);
+    into.reason = opened.reason;
+}
+
+LiveSound::LiveSound(QStringList soundfonts, QObject *parent) : m_soundfonts(std::move(soundfonts))
+{
+    setParent(parent);
+}
+
+LiveSound::~LiveSound()
+{
+    if (m_thread)
+        m_thread->wait();
+    // The output's thread pulls from the synth: it stops first.
+    m_output.reset();
+}
+
+void LiveSound::startAfterFirstPaint(QWidget &window)
+{
+    window.installEventFilter(this);
+}
+
+bool LiveSound::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        // Queued, so that the paint and the rest of its frame finish first.
+        QTimer::singleShot(0, this, &LiveSound::start);
+    }
+    return false;
+}
+
+void LiveSound::start()
+{
+    m_loading = std::make_unique<Loading>();
+    m_thread = QThread::create(
+        [soundfonts = m_soundfonts, loading = m_loading.get()] { load(soundfonts, *loading); });
+    m_thread->setParent(this);
+    connect(m_thread, &QThread::finished, this, &LiveSound::finishLoading);
+    m_thread->start(QThread::LowPriority);
+}
+
+void LiveSound::finishLoading()
+{
+    m_synth = std::move(m_loading->synth);
+    m_output = std::move(m_loading->output);
+    m_reason = m_loading->reason;
+    m_loading.reset();
+    m_thread->deleteLater();
+    m_thread = nullptr;
+    emit reasonChanged();
+}
+
+bool LiveSound::checkOutput()
+{
+    if (!m_output || !m_reason.isEmpty())
+        return false;
+    if (!m_output->stalled())
+        return true;
+    // The stalled driver is kept until the end: deleting it would wait for its thread.
+    m_reason = QStringLiteral("音声の出力が止まりました (サーバーとの接続が切れました)");
+    emit reasonChanged();
+    return false;
+}
+
+void LiveSound::noteOn(int key)
+{
+    if (checkOutput())
+        m_synth->noteOn(key);
+}
+
+void LiveSound::noteOff(int key)
+{
+    if (checkOutput())
+        m_synth->noteOff(key);
+}
+
+void LiveSound::silence()
+{
+    if (checkOutput())
+        m_synth->silence();
+}
+
+QString LiveSound::silenceReason() const
+{
+    return m_reason;
+}
+
+} // namespace sound

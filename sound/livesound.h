@@ -1,0 +1,61 @@
+// The program's sound: a synth and its audio output, loaded on a thread of their own so that
+// start-up never waits for them. Notes played before they are ready are not heard; if either
+// cannot be had, the program stays silent and says why.
+//
+// This is the one thread the program starts. It only loads: once it has finished, every call
+// comes from the GUI thread, and the audio driver's own thread renders what they play.
+#pragma once
+
+#include "sound/soundoutput.h"
+
+#include <QStringList>
+#include <memory>
+
+class QThread;
+class QWidget;
+
+namespace sound {
+
+class AudioOutput;
+class Synth;
+
+class LiveSound : public SoundOutput {
+    Q_OBJECT
+public:
+    // `soundfonts` are tried in order; the first that loads is used.
+    explicit LiveSound(QStringList soundfonts, QObject *parent = nullptr);
+    ~LiveSound() override;
+
+    // Starts loading once `window` has been painted for the first time.
+    void startAfterFirstPaint(QWidget &window);
+    // Starts loading now; call it once.
+    void start();
+    // True once the synth and its output are ready.
+    bool isReady() const { return m_output && m_reason.isEmpty(); }
+
+    void noteOn(int key) override;
+    void noteOff(int key) override;
+    void silence() override;
+    QString silenceReason() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // What the loading thread hands over.
+    struct Loading;
+    // Runs on the loading thread: the first soundfont that loads, then its output.
+    static void load(const QStringList &soundfonts, Loading &into);
+    void finishLoading();
+    // Called before each note: an output whose server has gone becomes silence with a reason.
+    bool checkOutput();
+
+    QStringList m_soundfonts;
+    std::unique_ptr<Loading> m_loading;
+    QThread *m_thread = nullptr;
+    std::unique_ptr<Synth> m_synth;
+    std::unique_ptr<AudioOutput> m_output;
+    QString m_reason;
+};
+
+} // namespace sound

@@ -1,0 +1,19 @@
+// Renders a timeline to samples without an audio device, applying each event at its own sample
+// as the live synth would within one of its 64-frame blocks. Tests listen to this.
+#pragma once
+
+#include "sound/timeline.h"
+
+#include <optional>
+#include <vector>
+
+namespace sound {
+
+class Synth;
+
+// The synth's mono output from time 0 to the last event and `tailMs` after it. With `stopAtMs`,
+// playback stops there as the Stop command stops it: no event after it, every note silenced.
+std::vector<float> renderOffline(Synth &synth, const QList<SoundEvent> &events, double tailMs,
+    std::optional<double> stopAtMs = std::nullopt);
+
+} // namespace sound

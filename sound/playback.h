@@ -1,0 +1,42 @@
+// Live playback of a timeline on a sound output: each event is played when the clock reaches it,
+// timed against the start of playback so that delays never add up over a long score.
+#pragma once
+
+#include "sound/timeline.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+namespace sound {
+
+class SoundOutput;
+
+class Playback : public QObject {
+    Q_OBJECT
+public:
+    explicit Playback(SoundOutput &output, QObject *parent = nullptr);
+
+    // Plays `events` from now, after stopping what was playing.
+    void start(QList<SoundEvent> events);
+    // Silences every note at once; nothing when not playing.
+    void stop();
+    bool isPlaying() const { return !m_events.isEmpty(); }
+
+signals:
+    // Note `note` of the timeline's notes has just started.
+    void noteStarted(int note);
+    // Playback has reached its end or was stopped.
+    void finished();
+
+private:
+    void playDue();
+
+    SoundOutput &m_output;
+    QList<SoundEvent> m_events;
+    qsizetype m_next = 0;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+};
+
+} // namespace sound

@@ -1,0 +1,57 @@
+// The 再生 menu's commands over the score: playing it from the cursor's line or its selection
+// with the token being played marked, stopping, the sound of a note as it is entered, and the
+// tempo and harmonica key they use. They last for the session; the program keeps no settings.
+//
+// Any change to the score's text stops playback first, so the marks always fall on the text that
+// is playing. Without sound the Play command says why in one box and plays nothing; a note entered
+// is never held up by a message.
+#pragma once
+
+#include "sound/notepreview.h"
+#include "sound/playback.h"
+#include "sound/soundoutput.h"
+
+#include <memory>
+
+class Memo;
+class UserPrompts;
+
+namespace sound {
+
+class ScorePlayer : public QObject {
+    Q_OBJECT
+public:
+    // Messages are captioned `caption`.
+    ScorePlayer(std::unique_ptr<SoundOutput> output, Memo &memo, UserPrompts &prompts,
+        QString caption, QObject *parent = nullptr);
+
+    SoundOutput &output() const { return *m_output; }
+
+    // Plays the selection, or from the start of the cursor's line to the end; the first word
+    // that is not a note is named, and the notes around it play all the same.
+    void play();
+    void stop();
+    bool isPlaying() const { return m_playback.isPlaying(); }
+    // Sounds the note of a token as note entry writes it; nothing for any other text.
+    void previewToken(const QString &token);
+
+    int tempo() const { return m_tempo; }
+    // Asks for the tempo, from the slowest to the fastest.
+    void askTempo();
+    void setSemitones(int semitones) { m_semitones = semitones; }
+
+private:
+    void showNote(int note);
+
+    std::unique_ptr<SoundOutput> m_output;
+    Memo &m_memo;
+    UserPrompts &m_prompts;
+    QString m_caption;
+    Playback m_playback;
+    NotePreview m_preview;
+    QList<notation::NoteEvent> m_playing;
+    int m_tempo = startTempo;
+    int m_semitones = 0;
+};
+
+} // namespace sound

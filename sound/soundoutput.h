@@ -1,0 +1,26 @@
+// What the window plays notes on: the live synth (sound/livesound.h) in the program, a recorder in
+// the tests, so window tests need no audio server.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace sound {
+
+class SoundOutput : public QObject {
+    Q_OBJECT
+public:
+    // Calls before the sound is ready, or without any, do nothing.
+    virtual void noteOn(int key) = 0;
+    virtual void noteOff(int key) = 0;
+    // Silences every sounding note at once.
+    virtual void silence() = 0;
+    // Why nothing can be heard, in Japanese; empty while the sound works or is still loading.
+    virtual QString silenceReason() const = 0;
+
+signals:
+    // The silence reason changed.
+    void reasonChanged();
+};
+
+} // namespace sound

@@ -1,0 +1,40 @@
+// A sound output that keeps a log of what it was told to play, with the time of each call since
+// it was made, so window tests hear the program without an audio server.
+#pragma once
+
+#include "sound/soundoutput.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+class RecordingSound : public sound::SoundOutput {
+    Q_OBJECT
+public:
+    RecordingSound() { m_clock.start(); }
+
+    // "on <key>", "off <key>" and "silence", one per call.
+    QStringList log;
+    // Milliseconds since construction of each entry of log.
+    QList<qint64> times;
+
+    void noteOn(int key) override { record(u"on " + QString::number(key)); }
+    void noteOff(int key) override { record(u"off " + QString::number(key)); }
+    void silence() override { record(QStringLiteral("silence")); }
+    QString silenceReason() const override { return m_reason; }
+
+    void setSilenceReason(const QString &reason)
+    {
+        m_reason = reason;
+        emit reasonChanged();
+    }
+
+private:
+    void record(const QString &entry)
+    {
+        log << entry;
+        times << m_clock.elapsed();
+    }
+
+    QString m_reason;
+    QElapsedTimer m_clock;
+};

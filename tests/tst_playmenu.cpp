@@ -1,0 +1,374 @@
+// The 再生 menu through the real menu and grid, heard by a recording sound output: a note entered
+// sounds at once, playback takes the cursor's line or the selection, marks the token it plays
+// without touching the text, and stops on Stop, on an edit and on closing; without sound it says
+// why in one box and notes are entered as before.
+#include "app/applicationtitle.h"
+#include "controls/memo.h"
+#include "tests/support/formfixture.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The keys a log's note-ons sounded, in order.
+QList<int> notesOn(const QStringList &log)
+{
+    QList<int> keys;
+    for (const QString &entry : log) {
+        if (entry.startsWith(u"on "))
+            keys << entry.sliced(3).toInt();
+    }
+    return keys;
+}
+
+// Puts the cursor at `position`, selecting up to `anchorEnd` when it is given.
+void placeCursor(Memo &memo, int position, int selectTo = -1)
+{
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(position);
+    if (selectTo >= 0)
+        cursor.setPosition(selectTo, QTextCursor::KeepAnchor);
+    memo.setTextCursor(cursor);
+}
+
+// The score of the playback tests: three lines of notes, the second of them a whole line.
+const QString threeLines = u" ド(４:ふ) レ(４:す)\n ミ(５:ふ)-\n ソ(６:ふ)"_s;
+
+} // namespace
+
+class PlayMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void menuBetweenKeyModeAndOther();
+    void clickSoundsItsNote_data();
+    void clickSoundsItsNote();
+    void nextClickCutsTheNote();
+    void clickSoundOffPlaysNothing();
+    void playRange_data();
+    void playRange();
+    void highlightLeavesTextAlone();
+    void highlightKeptInView();
+    void stopSilencesAtOnce();
+    void editStopsPlayback();
+    void openingStopsPlayback();
+    void closingStopsPlayback();
+    void problemNamedAndRestPlays();
+    void tempoAsked_data();
+    void tempoAsked();
+    void withoutSound();
+
+private:
+    // Plays the score at the fastest tempo and waits for the end.
+    void playToEnd();
+
+    std::unique_ptr<FormFixture> m_window;
+};
+
+void PlayMenuTest::init()
+{
+    m_window = std::make_unique<FormFixture>();
+    QVERIFY(m_window->showActive());
+}
+
+void PlayMenuTest::cleanup()
+{
+    m_window->memo()->setModified(false);
+    m_window.reset();
+}
+
+void PlayMenuTest::playToEnd()
+{
+    m_window->prompts->numbers << 300;
+    m_window->trigger("tempo1");
+    m_window->trigger("play1");
+    QTRY_VERIFY(m_window->memo()->extraSelections().isEmpty());
+}
+
+void PlayMenuTest::menuBetweenKeyModeAndOther()
+{
+    QStringList menus;
+    for (QAction *action : m_window->form.menuBar()->actions())
+        menus << action->menu()->objectName();
+    QCOMPARE(menus, QStringList({ u"File1"_s, u"Edit1"_s, u"N1"_s, u"P1"_s, u"H1"_s }));
+
+    QStringList items;
+    for (QAction *action : m_window->control<QMenu>(u"P1"_s)->actions())
+        items << (action->menu() ? action->menu()->objectName() : action->objectName());
+    QCOMPARE(items,
+        QStringList({ u"noSound1"_s, u"play1"_s, u"stop1"_s, u"clickSound1"_s, u"tempo1"_s,
+            u"harpKey1"_s }));
+    QVERIFY(!m_window->control<QAction>(u"noSound1"_s)->isVisible());
+    QVERIFY(m_window->control<QAction>(u"clickSound1"_s)->isChecked());
+
+    QStringList keys;
+    for (QAction *action : m_window->control<QMenu>(u"harpKey1"_s)->actions()) {
+        keys << action->text();
+        QCOMPARE(action->isChecked(), action->text() == u"C");
+    }
+    QCOMPARE(keys.join(u' '), u"G Ab A Bb B C Db D Eb E F F#"_s);
+}
+
+void PlayMenuTest::clickSoundsItsNote_data()
+{
+    QTest::addColumn<QString>("keyAction");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("key C hole 1 blow") << u"harpKeyC1"_s << 1 << 1 << 60;
+    QTest::newRow("key C hole 4 draw") << u"harpKeyC1"_s << 4 << 2 << 74;
+    QTest::newRow("key G hole 4 blow") << u"harpKeyG1"_s << 4 << 1 << 67;
+    QTest::newRow("key F# hole 10 blow") << u"harpKeyFSharp1"_s << 10 << 1 << 102;
+}
+
+void PlayMenuTest::clickSoundsItsNote()
+{
+    QFETCH(QString, keyAction);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(int, key);
+
+    m_window->control<QAction>(keyAction)->trigger();
+    m_window->clickCell(column, row);
+    QCOMPARE(m_window->sound->log, QStringList({ u"on "_s + QString::number(key) }));
+    // About an eighth at tempo 100.
+    QTRY_COMPARE(m_window->sound->log.size(), 2);
+    QCOMPARE(m_window->sound->log.last(), u"off "_s + QString::number(key));
+    const qint64 heldMs = m_window->sound->times[1] - m_window->sound->times[0];
+    QVERIFY2(heldMs >= 290, qPrintable(QString::number(heldMs)));
+}
+
+void PlayMenuTest::nextClickCutsTheNote()
+{
+    m_window->clickCell(4, 1);
+    QTest::keyClick(m_window->grid(), Qt::Key_Right);
+    QCOMPARE(m_window->sound->log.mid(0, 3), QStringList({ u"on 72"_s, u"off 72"_s, u"on 76"_s }));
+    QCOMPARE(m_window->memo()->line(0), u" ド(４:ふ) ミ(５:ふ)"_s);
+}
+
+void PlayMenuTest::clickSoundOffPlaysNothing()
+{
+    m_window->trigger("clickSound1");
+    QVERIFY(!m_window->control<QAction>(u"clickSound1"_s)->isChecked());
+    m_window->clickCell(4, 1);
+    QTest::qWait(50);
+    QCOMPARE(m_window->sound->log, QStringList());
+    QCOMPARE(m_window->memo()->line(0), u" ド(４:ふ)"_s);
+}
+
+void PlayMenuTest::playRange_data()
+{
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("selectTo");
+    QTest::addColumn<QList<int>>("played");
+
+    const int secondLine = int(threeLines.indexOf(u'\n')) + 1;
+    QTest::newRow("cursor in the first line") << 3 << -1 << QList<int> { 72, 74, 76, 79 };
+    QTest::newRow("cursor at the end of the second line")
+        << int(threeLines.lastIndexOf(u'\n')) << -1 << QList<int> { 76, 79 };
+    QTest::newRow("selection of the first token") << 0 << 8 << QList<int> { 72 };
+    QTest::newRow("selection cutting a token") << 0 << 12 << QList<int> { 72 };
+    QTest::newRow("selection over a line break, backwards")
+        << secondLine + 8 << 8 << QList<int> { 74, 76 };
+}
+
+void PlayMenuTest::playRange()
+{
+    QFETCH(int, cursor);
+    QFETCH(int, selectTo);
+    QFETCH(QList<int>, played);
+
+    m_window->memo()->loadText(threeLines);
+    placeCursor(*m_window->memo(), cursor, selectTo);
+    playToEnd();
+    QCOMPARE(notesOn(m_window->sound->log), played);
+    QCOMPARE(m_window->sound->log.count(u"silence"_s), 0);
+}
+
+void PlayMenuTest::highlightLeavesTextAlone()
+{
+    Memo &memo = *m_window->memo();
+    memo.loadText(threeLines);
+    memo.setModified(false);
+    placeCursor(memo, 2);
+    const int undoSteps = memo.document()->availableUndoSteps();
+
+    QStringList marked;
+    connect(memo.document(), &QTextDocument::contentsChange, this, [] { QFAIL("text changed"); });
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        const QList<QTextEdit::ExtraSelection> selections = memo.extraSelections();
+        if (!selections.isEmpty() && !marked.contains(selections[0].cursor.selectedText()))
+            marked << selections[0].cursor.selectedText();
+    });
+    watch.start(5);
+    m_window->prompts->numbers << 30;
+    m_window->trigger("tempo1");
+    m_window->trigger("play1");
+    QTRY_VERIFY_WITH_TIMEOUT(memo.extraSelections().isEmpty(), 15000);
+    watch.stop();
+
+    QCOMPARE(
+        marked, QStringList({ u"ド(４:ふ)"_s, u"レ(４:す)"_s, u"ミ(５:ふ)"_s, u"ソ(６:ふ)"_s }));
+    QCOMPARE(memo.text(), QString(threeLines).replace(u"\n"_s, u"\r\n"_s));
+    QCOMPARE(memo.textCursor().position(), 2);
+    QVERIFY(!memo.textCursor().hasSelection());
+    QVERIFY(!memo.isModified());
+    QCOMPARE(memo.document()->availableUndoSteps(), undoSteps);
+}
+
+// A note far below the view is scrolled into it when it plays; the cursor stays where it was.
+void PlayMenuTest::highlightKeptInView()
+{
+    Memo &memo = *m_window->memo();
+    QStringList lines { u" ド(４:ふ)-"_s };
+    for (int i = 0; i < 150; ++i)
+        lines << u"メモ"_s;
+    lines << u" レ(４:す)----"_s;
+    memo.loadText(lines.join(u'\n'));
+    placeCursor(memo, 0);
+
+    m_window->prompts->numbers << 300;
+    m_window->trigger("tempo1");
+    m_window->trigger("play1");
+    QTRY_COMPARE(notesOn(m_window->sound->log).size(), 2);
+    const QList<QTextEdit::ExtraSelection> selections = memo.extraSelections();
+    QCOMPARE(selections.size(), 1);
+    QCOMPARE(selections[0].cursor.selectedText(), u"レ(４:す)"_s);
+    QVERIFY(memo.viewport()->rect().contains(memo.cursorRect(selections[0].cursor)));
+    QCOMPARE(memo.textCursor().position(), 0);
+    m_window->trigger("stop1");
+}
+
+void PlayMenuTest::stopSilencesAtOnce()
+{
+    m_window->memo()->loadText(threeLines);
+    placeCursor(*m_window->memo(), 0);
+    m_window->trigger("play1");
+    QTRY_COMPARE(notesOn(m_window->sound->log).size(), 1);
+    m_window->trigger("stop1");
+    QCOMPARE(m_window->sound->log.last(), u"silence"_s);
+    QVERIFY(m_window->memo()->extraSelections().isEmpty());
+    const QStringList stopped = m_window->sound->log;
+    QTest::qWait(1000);
+    QCOMPARE(m_window->sound->log, stopped);
+}
+
+void PlayMenuTest::editStopsPlayback()
+{
+    m_window->memo()->loadText(threeLines);
+    placeCursor(*m_window->memo(), 0);
+    m_window->trigger("play1");
+    QTRY_COMPARE(notesOn(m_window->sound->log).size(), 1);
+    QTest::keyClick(m_window->memo(), Qt::Key_X);
+    QCOMPARE(m_window->sound->log.last(), u"silence"_s);
+    QVERIFY(m_window->memo()->extraSelections().isEmpty());
+    const QStringList stopped = m_window->sound->log;
+    QTest::qWait(1000);
+    QCOMPARE(m_window->sound->log, stopped);
+}
+
+void PlayMenuTest::openingStopsPlayback()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile score(dir.filePath(u"tune.txt"_s));
+    QVERIFY(score.open(QIODevice::WriteOnly));
+    score.write(" \x83\x5c(4:\x82\xd3)\r\n"); // " ソ(4:ふ)" in Shift-JIS
+    score.close();
+    m_window->memo()->loadText(threeLines);
+    m_window->memo()->setModified(false);
+    placeCursor(*m_window->memo(), 0);
+    m_window->trigger("play1");
+    QTRY_COMPARE(notesOn(m_window->sound->log).size(), 1);
+    m_window->prompts->fileNames << score.fileName();
+    m_window->trigger("Load1");
+    QCOMPARE(m_window->memo()->line(0), u" ソ(4:ふ)"_s);
+    QCOMPARE(m_window->sound->log.last(), u"silence"_s);
+    QVERIFY(m_window->memo()->extraSelections().isEmpty());
+    QCOMPARE(notesOn(m_window->sound->log).size(), 1);
+}
+
+void PlayMenuTest::closingStopsPlayback()
+{
+    m_window->memo()->loadText(threeLines);
+    m_window->memo()->setModified(false);
+    placeCursor(*m_window->memo(), 0);
+    m_window->trigger("play1");
+    QTRY_COMPARE(notesOn(m_window->sound->log).size(), 1);
+    m_window->trigger("eXit1");
+    QCOMPARE(m_window->sound->log.last(), u"silence"_s);
+}
+
+void PlayMenuTest::problemNamedAndRestPlays()
+{
+    m_window->memo()->loadText(u" ド(４:ふ)\n シ(３:すB) レ(１１:す)\n ミ(５:ふ)"_s);
+    placeCursor(*m_window->memo(), 0);
+    playToEnd();
+    QCOMPARE(notesOn(m_window->sound->log), QList<int>({ 72, 76 }));
+    QCOMPARE(m_window->prompts->log.filter(u"inform "_s).size(), 1);
+    QVERIFY2(m_window->prompts->log.last().endsWith(u"|読めない音符: シ(３:すB) (行 2)"_s),
+        qPrintable(m_window->prompts->log.last()));
+}
+
+void PlayMenuTest::tempoAsked_data()
+{
+    QTest::addColumn<std::optional<int>>("answer");
+    QTest::addColumn<int>("eighthMs");
+
+    QTest::newRow("cancelled keeps 100") << std::optional<int>() << 300;
+    QTest::newRow("200") << std::optional<int>(200) << 150;
+    QTest::newRow("above 300 held at 300") << std::optional<int>(1000) << 100;
+}
+
+void PlayMenuTest::tempoAsked()
+{
+    QFETCH(std::optional<int>, answer);
+    QFETCH(int, eighthMs);
+
+    m_window->prompts->numbers << answer;
+    m_window->trigger("tempo1");
+    QCOMPARE(m_window->prompts->log.last(), u"number テンポ (1分間の4分音符の数) 100"_s);
+    m_window->memo()->loadText(u" ド(４:ふ)- レ(４:す)-"_s);
+    placeCursor(*m_window->memo(), 0);
+    m_window->trigger("play1");
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->memo()->extraSelections().isEmpty(), 5000);
+    const QStringList &log = m_window->sound->log;
+    QCOMPARE(log, QStringList({ u"on 72"_s, u"off 72"_s, u"on 74"_s, u"off 74"_s }));
+    // A timer never fires early; the upper bound only tells the tempos of the table apart.
+    const qint64 firstNoteMs = m_window->sound->times[2] - m_window->sound->times[0];
+    QVERIFY2(firstNoteMs >= eighthMs - 1 && firstNoteMs < eighthMs * 2,
+        qPrintable(QString::number(firstNoteMs)));
+}
+
+void PlayMenuTest::withoutSound()
+{
+    m_window->sound->setSilenceReason(u"音声の出力先がありません"_s);
+    QAction *noSound = m_window->control<QAction>(u"noSound1"_s);
+    QVERIFY(noSound->isVisible());
+    QVERIFY(!noSound->isEnabled());
+    QCOMPARE(noSound->text(), u"音が出ません: 音声の出力先がありません"_s);
+
+    m_window->clickCell(4, 1);
+    m_window->clickCell(5, 2);
+    QCOMPARE(m_window->memo()->line(0), u" ド(４:ふ) ﾌｧ(５:す)"_s);
+    QCOMPARE(m_window->prompts->log, QStringList());
+
+    m_window->trigger("play1");
+    QCOMPARE(m_window->prompts->log,
+        QStringList({ u"inform "_s + applicationTitle(QCoreApplication::applicationFilePath())
+            + u"|音が出ません: 音声の出力先がありません"_s }));
+}
+
+QTEST_MAIN(PlayMenuTest)
+#include "tst_playmenu.moc"
