@@ -13,7 +13,6 @@
 #include "export/musicxml.h"
 #include "export/printedscore.h"
 #include "export/scoretitle.h"
-#include "export/tempo.h"
 #include "files/exportcommands.h"
 #include "files/scorecommands.h"
 #include "notation/charttables.h"
@@ -460,15 +459,15 @@ void TForm1::exportMusicXml1Click()
 {
     const QString scoreName = SaveDialog1->FileName();
     files::exportScore(*m_prompts, musicXmlExport, scoreName, [this, &scoreName] {
-        return exports::scoreAsMusicXml(
-            Memo1->text(), exports::scoreTitle(scoreName), exports::standardQuarterNotesPerMinute);
+        return exports::scoreAsMusicXml(Memo1->text(), exports::scoreTitle(scoreName),
+            m_player->tempo(), m_player->semitones());
     });
 }
 
 void TForm1::exportMidi1Click()
 {
     files::exportScore(*m_prompts, midiExport, SaveDialog1->FileName(), [this] {
-        return exports::scoreAsMidi(Memo1->text(), exports::standardQuarterNotesPerMinute);
+        return exports::scoreAsMidi(Memo1->text(), m_player->tempo(), m_player->semitones());
     });
 }
 

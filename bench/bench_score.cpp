@@ -11,8 +11,8 @@
 #include "bench/generatedscore.h"
 #include "controls/memo.h"
 #include "export/musicxml.h"
-#include "export/tempo.h"
 #include "notation/scorereader.h"
+#include "sound/timeline.h"
 #include "text/cp932.h"
 
 #include <QApplication>
@@ -267,15 +267,12 @@ void exportMusicXml(benchmark::State &state)
     const QList<QStringView> tenths = piecesOf(text, longScoreLines / 10);
     const QString title = QStringLiteral("bench");
     qsizetype bytes = 0;
-    auto exportWhole = [&] {
-        bytes
-            = exports::scoreAsMusicXml(text, title, exports::standardQuarterNotesPerMinute).size();
-    };
+    auto exportWhole
+        = [&] { bytes = exports::scoreAsMusicXml(text, title, sound::startTempo, 0).size(); };
     auto exportTenths = [&] {
         for (const QStringView tenth : tenths)
             benchmark::DoNotOptimize(
-                exports::scoreAsMusicXml(tenth, title, exports::standardQuarterNotesPerMinute)
-                    .size());
+                exports::scoreAsMusicXml(tenth, title, sound::startTempo, 0).size());
     };
     PairedTimes times(state, 1);
     for (auto _ : state)

@@ -60,7 +60,7 @@ QByteArray tempoTrack(int quarterNotesPerMinute)
     return track + endOfTrack();
 }
 
-QByteArray harmonicaTrack(const QList<notation::NoteEvent> &notes)
+QByteArray harmonicaTrack(const QList<notation::NoteEvent> &notes, int semitones)
 {
     QByteArray track;
     appendMeta(track, 0x03, QByteArrayLiteral("Harmonica"));
@@ -68,13 +68,14 @@ QByteArray harmonicaTrack(const QList<notation::NoteEvent> &notes)
     track += char(0xC0 | channel);
     track += char(harmonicaProgram);
     for (const notation::NoteEvent &note : notes) {
+        const char key = char(note.pitch + semitones);
         appendVariableLength(track, 0);
         track += char(0x90 | channel);
-        track += char(note.pitch);
+        track += key;
         track += char(velocity);
         appendVariableLength(track, quint32(note.eighths * ticksPerEighth));
         track += char(0x80 | channel);
-        track += char(note.pitch);
+        track += key;
         track += char(0);
     }
     return track + endOfTrack();
@@ -82,19 +83,20 @@ QByteArray harmonicaTrack(const QList<notation::NoteEvent> &notes)
 
 } // namespace
 
-QByteArray midiFile(const QList<notation::NoteEvent> &notes, int quarterNotesPerMinute)
+QByteArray midiFile(
+    const QList<notation::NoteEvent> &notes, int quarterNotesPerMinute, int semitones)
 {
     QByteArray header;
     appendBigEndian(header, 1, 2); // format 1: tracks that play together
     appendBigEndian(header, 2, 2);
     appendBigEndian(header, ticksPerQuarter, 2);
     return chunk("MThd", header) + chunk("MTrk", tempoTrack(quarterNotesPerMinute))
-        + chunk("MTrk", harmonicaTrack(notes));
+        + chunk("MTrk", harmonicaTrack(notes, semitones));
 }
 
-QByteArray scoreAsMidi(QStringView scoreText, int quarterNotesPerMinute)
+QByteArray scoreAsMidi(QStringView scoreText, int quarterNotesPerMinute, int semitones)
 {
-    return midiFile(notation::parseScore(scoreText).notes, quarterNotesPerMinute);
+    return midiFile(notation::parseScore(scoreText).notes, quarterNotesPerMinute, semitones);
 }
 
 } // namespace exports

@@ -5,6 +5,7 @@
 #include "notation/scorereader.h"
 
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <array>
 
 namespace exports {
@@ -70,10 +71,18 @@ QString holeAndLabel(const notation::NoteEvent &note, QStringView line)
     return written;
 }
 
+// The letter steps between C and the key of a harmonica `semitones` away from C, as the keys are
+// named (G, A♭, A, B♭, B below C; D♭, D, E♭, E, F, F♯ above it).
+int diatonicSteps(int semitones)
+{
+    static constexpr std::array<int, 12> steps { -3, -2, -2, -1, -1, 0, 1, 1, 2, 2, 3, 3 };
+    return steps.at(std::clamp(semitones, -5, 6) + 5);
+}
+
 class MeasureWriter {
 public:
-    MeasureWriter(QXmlStreamWriter &xml, int quarterNotesPerMinute)
-        : m_xml(xml), m_tempo(quarterNotesPerMinute)
+    MeasureWriter(QXmlStreamWriter &xml, int quarterNotesPerMinute, int semitones)
+        : m_xml(xml), m_tempo(quarterNotesPerMinute), m_semitones(semitones)
     {
     }
 
@@ -176,6 +185,13 @@ private:
         m_xml.writeTextElement(QStringLiteral("sign"), QStringLiteral("G"));
         m_xml.writeTextElement(QStringLiteral("line"), QStringLiteral("2"));
         m_xml.writeEndElement();
+        if (m_semitones != 0) {
+            m_xml.writeStartElement(QStringLiteral("transpose"));
+            m_xml.writeTextElement(
+                QStringLiteral("diatonic"), QString::number(diatonicSteps(m_semitones)));
+            m_xml.writeTextElement(QStringLiteral("chromatic"), QString::number(m_semitones));
+            m_xml.writeEndElement();
+        }
         m_xml.writeEndElement();
 
         m_xml.writeStartElement(QStringLiteral("direction"));
@@ -235,6 +251,7 @@ private:
 
     QXmlStreamWriter &m_xml;
     const int m_tempo;
+    const int m_semitones;
     int m_measure = 0;
     int m_filled = 0; // eighths in the measure being written
     QString m_direction; // words to show above the next note
@@ -271,7 +288,8 @@ std::optional<notation::KeyMode> modeLineAt(QStringView line)
 
 } // namespace
 
-QByteArray scoreAsMusicXml(QStringView scoreText, const QString &title, int quarterNotesPerMinute)
+QByteArray scoreAsMusicXml(
+    QStringView scoreText, const QString &title, int quarterNotesPerMinute, int semitones)
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
@@ -288,7 +306,7 @@ QByteArray scoreAsMusicXml(QStringView scoreText, const QString &title, int quar
     xml.writeStartElement(QStringLiteral("part"));
     xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
 
-    MeasureWriter measures(xml, quarterNotesPerMinute);
+    MeasureWriter measures(xml, quarterNotesPerMinute, semitones);
     notation::KeyMode mode = notation::KeyMode::Major;
     notation::ScoreReading reading;
     int lineNumber = 0;

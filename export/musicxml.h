@@ -6,7 +6,9 @@
 // last measure is filled up with rests. Each note is spelt as its token names it (レ# is D sharp,
 // ミb E flat) and carries two lyric lines: the hole and the row label as the token writes them
 // ("４ふ", "３すB"), and its Western tab. A mode line becomes a direction above the next note;
-// any other line without notes is left out.
+// any other line without notes is left out. A harmonica in another key than C sounds the holes
+// `semitones` higher or lower: the notes stay as the tab names them and the part transposes, as a
+// transposing instrument's part does.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +17,7 @@
 
 namespace exports {
 
-QByteArray scoreAsMusicXml(QStringView scoreText, const QString &title, int quarterNotesPerMinute);
+QByteArray scoreAsMusicXml(
+    QStringView scoreText, const QString &title, int quarterNotesPerMinute, int semitones);
 
 } // namespace exports

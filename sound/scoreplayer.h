@@ -38,6 +38,8 @@ public:
     int tempo() const { return m_tempo; }
     // Asks for the tempo, from the slowest to the fastest.
     void askTempo();
+    // The harmonica key, as semitones from C (sound/harmonicakey.h).
+    int semitones() const { return m_semitones; }
     void setSemitones(int semitones) { m_semitones = semitones; }
 
 private:

@@ -49,10 +49,10 @@ int main(int argc, char *argv[])
     try {
         if (kind == u"musicxml")
             files::exportScore(prompts, { QString(), QStringLiteral(".musicxml") }, {},
-                [&] { return exports::scoreAsMusicXml(score, QStringLiteral("曲"), 100); });
+                [&] { return exports::scoreAsMusicXml(score, QStringLiteral("曲"), 100, 0); });
         else if (kind == u"midi")
             files::exportScore(prompts, { QString(), QStringLiteral(".mid") }, {},
-                [&] { return exports::scoreAsMidi(score, 100); });
+                [&] { return exports::scoreAsMidi(score, 100, 0); });
         else
             files::exportScore(prompts, { QString(), QStringLiteral(".pdf") }, {},
                 [&] { return exports::scoreAsPdf(score, QStringLiteral("曲")); });

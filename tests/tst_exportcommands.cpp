@@ -2,6 +2,8 @@
 // answered by the test: the dialog and the name offered, the name rule with each export's
 // extension, a score left exactly as it was, and the faults of the disk.
 #include "app/applicationtitle.h"
+#include "export/midifile.h"
+#include "export/musicxml.h"
 #include "tests/support/formfixture.h"
 
 #include <QApplication>
@@ -51,6 +53,8 @@ private slots:
     void writesUnderTheNameRule();
     void cancelWritesNothing();
     void asksBeforeReplacingAnotherFile();
+    void soundsAtThePlayMenusTempoAndKey_data();
+    void soundsAtThePlayMenusTempoAndKey();
     void diskFaultsKeepTheOldFile_data();
     void diskFaultsKeepTheOldFile();
     void otherUserFaults_data();
@@ -163,6 +167,34 @@ void TestExportCommands::asksBeforeReplacingAnotherFile()
     fixture.trigger("exportMidi1");
     QVERIFY(readBytes(path(u"song.mid"_s)).startsWith("MThd"));
     QCOMPARE(fixture.prompts->log.filter(u"yesno"_s).size(), 2);
+}
+
+void TestExportCommands::soundsAtThePlayMenusTempoAndKey_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("MIDI") << "exportMidi1";
+    QTest::newRow("MusicXML") << "exportMusicXml1";
+}
+
+// The file holds what the 再生 menu would play: its tempo, and the holes as a harmonica in G
+// sounds them, five semitones below C.
+void TestExportCommands::soundsAtThePlayMenusTempoAndKey()
+{
+    QFETCH(QString, action);
+    FormFixture fixture;
+    const QString score = u" ド(４:ふ) レb(４:すB)--"_s;
+    fixture.memo()->loadText(score);
+    fixture.prompts->numbers << 60;
+    fixture.trigger("tempo1");
+    fixture.trigger("harpKeyG1");
+    const QString file = path(u"tune.out"_s);
+    fixture.prompts->fileNames << file;
+    fixture.trigger(action.toLatin1().constData());
+    if (action == u"exportMidi1")
+        QCOMPARE(readBytes(path(u"tune.mid"_s)), exports::scoreAsMidi(score, 60, -5));
+    else
+        QCOMPARE(readBytes(path(u"tune.musicxml"_s)),
+            exports::scoreAsMusicXml(score, u"無題"_s, 60, -5));
 }
 
 void TestExportCommands::diskFaultsKeepTheOldFile_data()

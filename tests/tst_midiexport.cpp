@@ -32,6 +32,8 @@ private slots:
     void readByMido();
     void museScoreReadsIt_data();
     void museScoreReadsIt();
+    void harmonicaKeySetsTheSoundingPitch_data();
+    void harmonicaKeySetsTheSoundingPitch();
     void tempoIsWritten_data();
     void tempoIsWritten();
     void emptyScoreBytes();
@@ -76,7 +78,7 @@ void TestMidiExport::readByMido()
     QFETCH(QString, notes);
     if (!midireading::midoAvailable())
         QSKIP("needs /usr/bin/python3 with python3-mido");
-    QVERIFY(writeBytes(m_path, exports::scoreAsMidi(score, 100)));
+    QVERIFY(writeBytes(m_path, exports::scoreAsMidi(score, 100, 0)));
     QString error;
     const QJsonObject reading = midireading::readWithMido(m_path, &error);
     QVERIFY2(!reading.isEmpty(), qPrintable(error));
@@ -101,7 +103,7 @@ void TestMidiExport::museScoreReadsIt()
     QFETCH(QString, notes);
     if (QStandardPaths::findExecutable(u"mscore3"_s).isEmpty() || !midireading::midoAvailable())
         QSKIP("needs MuseScore 3 (musescore3) and /usr/bin/python3 with python3-mido");
-    QVERIFY(writeBytes(m_path, exports::scoreAsMidi(score, 100)));
+    QVERIFY(writeBytes(m_path, exports::scoreAsMidi(score, 100, 0)));
     const QString back = m_dir.filePath(u"back.mid"_s);
     QFile::remove(back);
     QProcess museScore;
@@ -130,6 +132,30 @@ void TestMidiExport::museScoreReadsIt()
     QCOMPARE(read, expected);
 }
 
+void TestMidiExport::harmonicaKeySetsTheSoundingPitch_data()
+{
+    QTest::addColumn<int>("semitones");
+    QTest::addColumn<QString>("notes"); // pitch:start+length in ticks
+    // Hole 4 blow and hole 4 draw bent: C5 and D flat 5 on a harmonica in C.
+    QTest::newRow("C") << 0 << "72:0+480 73:480+960";
+    QTest::newRow("G, five below") << -5 << "67:0+480 68:480+960";
+    QTest::newRow("F sharp, six above") << 6 << "78:0+480 79:480+960";
+}
+
+void TestMidiExport::harmonicaKeySetsTheSoundingPitch()
+{
+    QFETCH(int, semitones);
+    QFETCH(QString, notes);
+    if (!midireading::midoAvailable())
+        QSKIP("needs /usr/bin/python3 with python3-mido");
+    QVERIFY(
+        writeBytes(m_path, exports::scoreAsMidi(u" ド(４:ふ) レb(４:すB)----"_s, 100, semitones)));
+    QString error;
+    const QJsonObject reading = midireading::readWithMido(m_path, &error);
+    QVERIFY2(!reading.isEmpty(), qPrintable(error));
+    QCOMPARE(midireading::notesOf(reading), notes);
+}
+
 void TestMidiExport::tempoIsWritten_data()
 {
     QTest::addColumn<int>("quarterNotesPerMinute");
@@ -146,7 +172,7 @@ void TestMidiExport::tempoIsWritten()
     QFETCH(int, microsecondsPerQuarter);
     if (!midireading::midoAvailable())
         QSKIP("needs /usr/bin/python3 with python3-mido");
-    QVERIFY(writeBytes(m_path, exports::scoreAsMidi(u" ド(４:ふ)"_s, quarterNotesPerMinute)));
+    QVERIFY(writeBytes(m_path, exports::scoreAsMidi(u" ド(４:ふ)"_s, quarterNotesPerMinute, 0)));
     QString error;
     const QJsonObject reading = midireading::readWithMido(m_path, &error);
     QVERIFY2(!reading.isEmpty(), qPrintable(error));
@@ -157,7 +183,7 @@ void TestMidiExport::tempoIsWritten()
 // track with its name and program and no note.
 void TestMidiExport::emptyScoreBytes()
 {
-    QCOMPARE(exports::scoreAsMidi(u""_s, 100),
+    QCOMPARE(exports::scoreAsMidi(u""_s, 100, 0),
         QByteArray::fromHex("4d546864 00000006 0001 0002 01e0"
                             "4d54726b 00000013 00ff510309 27c0 00ff580404021808 00ff2f00"
                             "4d54726b 00000014 00ff0309"
@@ -169,7 +195,8 @@ void TestMidiExport::fluidSynthPlaysIt()
     if (QStandardPaths::findExecutable(u"fluidsynth"_s).isEmpty() || !QFile::exists(soundFont))
         QSKIP("needs fluidsynth and fluid-soundfont-gm");
     QVERIFY(writeBytes(m_path,
-        exports::scoreAsMidi(u" ド(４:ふ)- レb(４:すB)---- ラ#(６:すO)\r\n ラ(10:す)--"_s, 100)));
+        exports::scoreAsMidi(
+            u" ド(４:ふ)- レb(４:すB)---- ラ#(６:すO)\r\n ラ(10:す)--"_s, 100, 0)));
     const QString wave = m_dir.filePath(u"score.wav"_s);
     QProcess synth;
     synth.start(u"fluidsynth"_s,

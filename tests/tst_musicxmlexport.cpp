@@ -93,6 +93,8 @@ private slots:
     void initTestCase();
     void museScoreReadsTheNotes_data();
     void museScoreReadsTheNotes();
+    void museScorePlaysTheHarmonicasKey_data();
+    void museScorePlaysTheHarmonicasKey();
     void museScoreKeepsSpellingLyricsAndModes_data();
     void museScoreKeepsSpellingLyricsAndModes();
 
@@ -144,7 +146,7 @@ void TestMusicXmlExport::museScoreReadsTheNotes()
     const QString xml = m_dir.filePath(u"score.musicxml"_s);
     const QString midi = m_dir.filePath(u"score.mid"_s);
     QFile::remove(midi);
-    QVERIFY(writeBytes(xml, exports::scoreAsMusicXml(score, u"曲"_s, 100)));
+    QVERIFY(writeBytes(xml, exports::scoreAsMusicXml(score, u"曲"_s, 100, 0)));
     QString output;
     QVERIFY2(convertWithMuseScore(xml, midi, &output), qPrintable(output));
     QString error;
@@ -154,6 +156,37 @@ void TestMusicXmlExport::museScoreReadsTheNotes()
         expectedNotes(score, reading.value(u"ticks_per_beat"_s).toInt()));
     QCOMPARE(reading.value(u"tempos"_s).toArray().first().toInt(), 600000);
     QCOMPARE(reading.value(u"programs"_s).toArray().first().toInt(), 22);
+}
+
+void TestMusicXmlExport::museScorePlaysTheHarmonicasKey_data()
+{
+    QTest::addColumn<int>("semitones");
+    QTest::newRow("G, five below") << -5;
+    QTest::newRow("D, two above") << 2;
+    QTest::newRow("F sharp, six above") << 6;
+}
+
+// The notes are written as the tab names them and the part transposes: MuseScore plays the holes
+// as a harmonica in that key sounds them.
+void TestMusicXmlExport::museScorePlaysTheHarmonicasKey()
+{
+    QFETCH(int, semitones);
+    const QString score = u" ド(４:ふ) レb(４:すB)-- ﾌｧ#(５:すO)----"_s;
+    const QString xml = m_dir.filePath(u"score.musicxml"_s);
+    const QString midi = m_dir.filePath(u"score.mid"_s);
+    QFile::remove(midi);
+    QVERIFY(writeBytes(xml, exports::scoreAsMusicXml(score, u"曲"_s, 100, semitones)));
+    QString output;
+    QVERIFY2(convertWithMuseScore(xml, midi, &output), qPrintable(output));
+    QString error;
+    const QJsonObject reading = midireading::readWithMido(midi, &error);
+    QVERIFY2(!reading.isEmpty(), qPrintable(error));
+    QStringList pitches;
+    for (const QJsonValue note : reading.value(u"notes"_s).toArray())
+        pitches << QString::number(note.toArray().at(0).toInt());
+    QCOMPARE(pitches,
+        (QStringList { QString::number(72 + semitones), QString::number(73 + semitones),
+            QString::number(78 + semitones) }));
 }
 
 void TestMusicXmlExport::museScoreKeepsSpellingLyricsAndModes_data()
@@ -181,7 +214,7 @@ void TestMusicXmlExport::museScoreKeepsSpellingLyricsAndModes()
     const QString xml = m_dir.filePath(u"score.musicxml"_s);
     const QString back = m_dir.filePath(u"back.musicxml"_s);
     QFile::remove(back);
-    QVERIFY(writeBytes(xml, exports::scoreAsMusicXml(score, u"曲"_s, 100)));
+    QVERIFY(writeBytes(xml, exports::scoreAsMusicXml(score, u"曲"_s, 100, 0)));
     QString output;
     QVERIFY2(convertWithMuseScore(xml, back, &output), qPrintable(output));
     QCOMPARE(notesAndWords(back), read);
