@@ -15,8 +15,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vintrope developers <developers@vintrope.ex
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window font is replaced by IPA P Gothic, which only this package provides; the harmonica
-# sound comes from the General MIDI soundfont of fluid-soundfont-gm (libfluidsynth3 comes through
-# shlibdeps).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n, fluid-soundfont-gm")
+# sound is libfluidsynth3 playing the General MIDI soundfont of fluid-soundfont-gm. The program
+# loads libfluidsynth3 at run time, so shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-ipafont-gothic, qt6-translations-l10n, fluid-soundfont-gm, libfluidsynth3")
 
 include(CPack)

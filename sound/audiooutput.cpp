@@ -1,9 +1,9 @@
 #include "sound/audiooutput.h"
 
+#include "sound/fluidsynthlibrary.h"
 #include "sound/synth.h"
 
 #include <QDateTime>
-#include <fluidsynth.h>
 
 namespace sound {
 
@@ -24,7 +24,7 @@ AudioOutput::AudioOutput(Synth &synth) : m_synth(synth), m_lastPullMs(nowMs()) {
 AudioOutput::~AudioOutput()
 {
     if (m_driver)
-        delete_fluid_audio_driver(m_driver);
+        m_synth.library().delete_fluid_audio_driver(m_driver);
 }
 
 int AudioOutput::pull(
@@ -32,7 +32,7 @@ int AudioOutput::pull(
 {
     auto *self = static_cast<AudioOutput *>(output);
     self->m_lastPullMs.store(nowMs(), std::memory_order_relaxed);
-    return fluid_synth_process(
+    return self->m_synth.library().fluid_synth_process(
         self->m_synth.fluidSynth(), frames, effectCount, effects, outCount, out);
 }
 
@@ -43,14 +43,16 @@ bool AudioOutput::stalled() const
 
 AudioOutput::Opened AudioOutput::open(Synth &synth)
 {
+    const FluidSynthLibrary &fluid = synth.library();
     fluid_settings_t *settings = synth.settings();
     // Two periods of 64 frames keep a click about 5 ms from its sound.
-    fluid_settings_setint(settings, "audio.period-size", 64);
-    fluid_settings_setint(settings, "audio.periods", 2);
+    fluid.fluid_settings_setint(settings, "audio.period-size", 64);
+    fluid.fluid_settings_setint(settings, "audio.periods", 2);
     std::unique_ptr<AudioOutput> output(new AudioOutput(synth));
     for (const char *driver : { "pulseaudio", "alsa" }) {
-        fluid_settings_setstr(settings, "audio.driver", driver);
-        output->m_driver = new_fluid_audio_driver2(settings, &AudioOutput::pull, output.get());
+        fluid.fluid_settings_setstr(settings, "audio.driver", driver);
+        output->m_driver
+            = fluid.new_fluid_audio_driver2(settings, &AudioOutput::pull, output.get());
         if (output->m_driver)
             return { std::move(output), QString() };
     }

@@ -17,13 +17,13 @@ struct LiveSound::Loading {
     QString reason;
 };
 
-void LiveSound::load(const QStringList &soundfonts, Loading &into)
+void LiveSound::load(const QStringList &soundfonts, const QByteArray &fluidSynth, Loading &into)
 {
     std::unique_ptr<Synth> synth;
-    // With no soundfont at all, the reason says which package brings one.
-    QString reason = Synth::load(QString()).reason;
+    // With no soundfont at all, the reason says which package brings one, or FluidSynth's.
+    QString reason = Synth::load(QString(), fluidSynth).reason;
     for (const QString &path : soundfonts) {
-        Synth::Loaded attempt = Synth::load(path);
+        Synth::Loaded attempt = Synth::load(path, fluidSynth);
         if (attempt.synth) {
             synth = std::move(attempt.synth);
             break;
@@ -42,7 +42,8 @@ void LiveSound::load(const QStringList &soundfonts, Loading &into)
     into.reason = opened.reason;
 }
 
-LiveSound::LiveSound(QStringList soundfonts, QObject *parent) : m_soundfonts(std::move(soundfonts))
+LiveSound::LiveSound(QStringList soundfonts, QByteArray fluidSynth, QObject *parent)
+    : m_soundfonts(std::move(soundfonts)), m_fluidSynth(std::move(fluidSynth))
 {
     setParent(parent);
 }
@@ -74,7 +75,9 @@ void LiveSound::start()
 {
     m_loading = std::make_unique<Loading>();
     m_thread = QThread::create(
-        [soundfonts = m_soundfonts, loading = m_loading.get()] { load(soundfonts, *loading); });
+        [soundfonts = m_soundfonts, fluidSynth = m_fluidSynth, loading = m_loading.get()] {
+            load(soundfonts, fluidSynth, *loading);
+        });
     m_thread->setParent(this);
     connect(m_thread, &QThread::finished, this, &LiveSound::finishLoading);
     m_thread->start(QThread::LowPriority);

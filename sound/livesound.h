@@ -7,7 +7,9 @@
 #pragma once
 
 #include "sound/soundoutput.h"
+#include "sound/synth.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <memory>
 
@@ -17,13 +19,14 @@ class QWidget;
 namespace sound {
 
 class AudioOutput;
-class Synth;
 
 class LiveSound : public SoundOutput {
     Q_OBJECT
 public:
-    // `soundfonts` are tried in order; the first that loads is used.
-    explicit LiveSound(QStringList soundfonts, QObject *parent = nullptr);
+    // `soundfonts` are tried in order; the first that loads is used. The synth is FluidSynth's
+    // library file `fluidSynth`.
+    explicit LiveSound(QStringList soundfonts, QByteArray fluidSynth = Synth::installedFluidSynth,
+        QObject *parent = nullptr);
     ~LiveSound() override;
 
     // Starts loading once `window` has been painted for the first time.
@@ -45,12 +48,13 @@ private:
     // What the loading thread hands over.
     struct Loading;
     // Runs on the loading thread: the first soundfont that loads, then its output.
-    static void load(const QStringList &soundfonts, Loading &into);
+    static void load(const QStringList &soundfonts, const QByteArray &fluidSynth, Loading &into);
     void finishLoading();
     // Called before each note: an output whose server has gone becomes silence with a reason.
     bool checkOutput();
 
     QStringList m_soundfonts;
+    QByteArray m_fluidSynth;
     std::unique_ptr<Loading> m_loading;
     QThread *m_thread = nullptr;
     std::unique_ptr<Synth> m_synth;

@@ -3,9 +3,11 @@
 // harmonica's samples are read into memory.
 //
 // Its calls may come from any thread: FluidSynth locks its own state, so the GUI thread plays
-// notes while an audio driver's thread renders them.
+// notes while an audio driver's thread renders them. FluidSynth itself is loaded when the first
+// synth is (sound/fluidsynthlibrary.h).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -14,17 +16,22 @@ struct _fluid_synth_t;
 
 namespace sound {
 
+struct FluidSynthLibrary;
+
 class Synth {
 public:
     static constexpr int sampleRate = 44100;
     static constexpr int harmonicaProgram = 22; // General MIDI's Harmonica, counted from 0
+    // The FluidSynth of Debian's libfluidsynth3.
+    static constexpr const char *installedFluidSynth = "libfluidsynth.so.3";
 
-    // A synth with the soundfont at `path` loaded, or nothing and why not, in Japanese.
+    // A synth of the FluidSynth library file `fluidSynth` with the soundfont at `path` loaded, or
+    // nothing and why not, in Japanese.
     struct Loaded {
         std::unique_ptr<Synth> synth;
         QString reason;
     };
-    static Loaded load(const QString &path);
+    static Loaded load(const QString &path, const QByteArray &fluidSynth = installedFluidSynth);
 
     ~Synth();
     Synth(const Synth &) = delete;
@@ -38,12 +45,14 @@ public:
     void render(float *samples, int frames);
 
     // For an audio driver playing this synth.
+    const FluidSynthLibrary &library() const { return *m_library; }
     _fluid_hashtable_t *settings() const { return m_settings; }
     _fluid_synth_t *fluidSynth() const { return m_synth; }
 
 private:
-    Synth();
+    explicit Synth(const FluidSynthLibrary &library);
 
+    const FluidSynthLibrary *m_library;
     _fluid_hashtable_t *m_settings = nullptr;
     _fluid_synth_t *m_synth = nullptr;
 };

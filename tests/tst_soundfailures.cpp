@@ -1,8 +1,10 @@
-// The program without sound: no soundfont, a file that is not one, no audio server, and the
-// server killed while a score plays. In each the window goes on, notes are still entered, the
-// 再生 menu's first item says why, and asking to play shows it once.
+// The program without sound: no FluidSynth library, a library without FluidSynth's functions, no
+// soundfont, a file that is not one, no audio server, and the server killed while a score plays. In
+// each the window goes on, notes are still entered, the 再生 menu's first item says why, and asking
+// to play shows it once.
 #include "sound/livesound.h"
 #include "sound/soundfont.h"
+#include "sound/synth.h"
 #include "tests/support/formfixture.h"
 
 #include <QProcess>
@@ -42,28 +44,39 @@ void SoundFailuresTest::initTestCase()
 void SoundFailuresTest::silent_data()
 {
     QTest::addColumn<QStringList>("soundfonts");
+    QTest::addColumn<QByteArray>("fluidSynth");
     QTest::addColumn<QString>("reason");
 
     const QString notSoundfont = m_dir.filePath(u"notes.sf2"_s);
     const QString missing = m_dir.filePath(u"missing.sf2"_s);
+    const QByteArray installed = sound::Synth::installedFluidSynth;
+    QTest::newRow("FluidSynth library missing")
+        << sound::systemSoundfonts() << QFile::encodeName(m_dir.filePath(u"libfluidsynth.so.3"_s))
+        << u"FluidSynth がありません (libfluidsynth3)"_s;
+    // The C library loads, but holds none of FluidSynth's functions.
+    QTest::newRow("library without FluidSynth's functions")
+        << sound::systemSoundfonts() << QByteArray("libc.so.6")
+        << u"FluidSynth の関数がありません: new_fluid_settings"_s;
     QTest::newRow("no soundfont installed")
-        << QStringList() << u"サウンドフォントがありません (fluid-soundfont-gm)"_s;
+        << QStringList() << installed << u"サウンドフォントがありません (fluid-soundfont-gm)"_s;
     QTest::newRow("soundfont file missing")
-        << QStringList { missing } << u"サウンドフォントがありません: "_s + missing;
+        << QStringList { missing } << installed << u"サウンドフォントがありません: "_s + missing;
     QTest::newRow("file that is not a soundfont")
-        << QStringList { notSoundfont } << u"サウンドフォントではありません: "_s + notSoundfont;
+        << QStringList { notSoundfont } << installed
+        << u"サウンドフォントではありません: "_s + notSoundfont;
     QTest::newRow("no audio server")
-        << sound::systemSoundfonts()
+        << sound::systemSoundfonts() << installed
         << u"音声の出力先がありません (PulseAudio も ALSA も開けません)"_s;
 }
 
 void SoundFailuresTest::silent()
 {
     QFETCH(QStringList, soundfonts);
+    QFETCH(QByteArray, fluidSynth);
     QFETCH(QString, reason);
 
     qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + m_dir.filePath(u"no-server"_s)));
-    auto *live = new sound::LiveSound(soundfonts);
+    auto *live = new sound::LiveSound(soundfonts, fluidSynth);
     FormFixture window { std::unique_ptr<sound::SoundOutput>(live) };
     QVERIFY(window.showActive());
     live->start();
