@@ -3,29 +3,15 @@
 #include "controls/stringgrid.h"
 #include "notation/charttables.h"
 #include "score/notetoken.h"
+#include "tests/support/charttable.h"
 #include "text/cp932.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
-enum class Chart { Major, Minor, Bend, Over };
+using notation::Chart;
 Q_DECLARE_METATYPE(Chart)
-
-static const notation::ChartTable &table(Chart chart)
-{
-    switch (chart) {
-    case Chart::Major:
-        return notation::major;
-    case Chart::Minor:
-        return notation::minor;
-    case Chart::Bend:
-        return notation::bend;
-    case Chart::Over:
-        break;
-    }
-    return notation::over;
-}
 
 class TestCharts : public QObject {
     Q_OBJECT
@@ -54,7 +40,7 @@ void TestCharts::storedRowsHaveFixedWidth()
 {
     QFETCH(Chart, chart);
     QFETCH(int, rowBytes);
-    for (std::u16string_view row : table(chart).rows) {
+    for (std::u16string_view row : chartTable(chart).rows) {
         const auto encoded = cp932::encode(QStringView(row));
         QCOMPARE(encoded.firstUnencodable, -1);
         QCOMPARE(encoded.bytes.size(), rowBytes);
@@ -214,7 +200,7 @@ void TestCharts::tokenOfEveryNoteCell()
     QFETCH(int, row);
     QFETCH(QByteArray, token);
     StringGrid grid(notation::columnCount, notation::rowCount);
-    charts::writeChart(grid, table(chart));
+    charts::writeChart(grid, chartTable(chart));
     const QString text = score::noteToken(grid, column, row);
     QCOMPARE(cp932::encode(text).bytes, token);
     const bool technique = chart == Chart::Bend || chart == Chart::Over;
@@ -261,7 +247,7 @@ void TestCharts::headerAndLabelCells()
     QFETCH(int, row);
     QFETCH(QString, text);
     StringGrid grid(notation::columnCount, notation::rowCount);
-    charts::writeChart(grid, table(chart));
+    charts::writeChart(grid, chartTable(chart));
     QCOMPARE(grid.cell(column, row), text);
 }
 

@@ -7,6 +7,7 @@
 #include "notation/charttables.h"
 #include "notation/scorereader.h"
 #include "score/notetoken.h"
+#include "tests/support/charttable.h"
 #include "tests/support/formfixture.h"
 
 #include <QTest>
@@ -25,21 +26,6 @@ Q_DECLARE_METATYPE(Breath)
 Q_DECLARE_METATYPE(Technique)
 
 namespace {
-
-const notation::ChartTable &table(Chart chart)
-{
-    switch (chart) {
-    case Chart::Major:
-        return notation::major;
-    case Chart::Minor:
-        return notation::minor;
-    case Chart::Bend:
-        return notation::bend;
-    case Chart::Over:
-        break;
-    }
-    return notation::over;
-}
 
 // A note as one line of text, so that a table row can spell out all of it and a failure shows
 // every field: "0:1-6 hole 4 blow pitch 72 eighths 2 tab 4 Major".
@@ -188,7 +174,7 @@ void TestScoreReader::everyChartCell()
     QFETCH(Technique, technique);
     QFETCH(QString, tab);
     StringGrid grid(notation::columnCount, notation::rowCount);
-    charts::writeChart(grid, table(chart));
+    charts::writeChart(grid, chartTable(chart));
     const QString token = score::noteToken(grid, hole, row);
 
     const notation::ScoreReading reading = notation::parseScore(token);

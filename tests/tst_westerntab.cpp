@@ -8,6 +8,7 @@
 #include "notation/chart.h"
 #include "notation/charttables.h"
 #include "score/notetoken.h"
+#include "tests/support/charttable.h"
 #include "tests/support/formfixture.h"
 
 #include <QApplication>
@@ -20,21 +21,6 @@ using notation::Chart;
 Q_DECLARE_METATYPE(Chart)
 
 namespace {
-
-const notation::ChartTable &table(Chart chart)
-{
-    switch (chart) {
-    case Chart::Major:
-        return notation::major;
-    case Chart::Minor:
-        return notation::minor;
-    case Chart::Bend:
-        return notation::bend;
-    case Chart::Over:
-        break;
-    }
-    return notation::over;
-}
 
 QString crlf(QString lfText)
 {
@@ -90,7 +76,7 @@ void TestWesternTab::everyCellThereAndBack_data()
     for (const auto &[chart, name] : charts) {
         for (int row = 1; row <= 2; ++row) {
             for (int hole = 1; hole <= 10; ++hole) {
-                if (notation::cellText(table(chart), hole, row) == notation::blankCell)
+                if (notation::cellText(chartTable(chart), hole, row) == notation::blankCell)
                     continue;
                 QTest::addRow("%s hole %d %s", name, hole, row == 1 ? "blow row" : "draw row")
                     << chart << hole << row;
@@ -107,7 +93,7 @@ void TestWesternTab::everyCellThereAndBack()
     QFETCH(int, hole);
     QFETCH(int, row);
     FormFixture fixture;
-    charts::writeChart(*fixture.grid(), table(chart));
+    charts::writeChart(*fixture.grid(), chartTable(chart));
     const QString token = score::noteToken(*fixture.grid(), hole, row);
     fixture.memo()->loadText(token);
     fixture.trigger("copyWestern1");

@@ -4,7 +4,8 @@
 // its own, is the same problem. Spans come in the order of the text and never overlap, and each
 // note has the key mode of the last mode line above it or on its line.
 //
-// The input is decoded as CP932, as a score file is, so that the seeds' tokens stay tokens.
+// The input is decoded as CP932, the way a score file is read, so that the tokens of the
+// starting inputs are read as tokens.
 #include "notation/scorereader.h"
 #include "text/cp932.h"
 
