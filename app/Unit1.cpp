@@ -25,7 +25,6 @@
 #include "sound/harmonicakey.h"
 #include "sound/livesound.h"
 #include "sound/scoreplayer.h"
-#include "sound/soundfont.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -89,7 +88,7 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
 
     createControls();
     if (!sound) {
-        auto live = std::make_unique<sound::LiveSound>(sound::systemSoundfonts());
+        auto live = std::make_unique<sound::LiveSound>();
         live->startAfterFirstPaint(*this);
         sound = std::move(live);
     }

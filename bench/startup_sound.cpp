@@ -5,7 +5,6 @@
 #include "bench/benchprompts.h"
 #include "bench/firstpaint.h"
 #include "sound/livesound.h"
-#include "sound/soundfont.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -13,7 +12,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    auto *live = new sound::LiveSound(sound::systemSoundfonts());
+    auto *live = new sound::LiveSound;
     TForm1 Form1(
         std::make_unique<bench::BenchPrompts>(), std::unique_ptr<sound::SoundOutput>(live));
     bench::reportFirstPaint(Form1, [live] {

@@ -17,8 +17,10 @@ struct LiveSound::Loading {
     QString reason;
 };
 
-void LiveSound::load(const QStringList &soundfonts, const QByteArray &fluidSynth, Loading &into)
+void LiveSound::load(
+    const std::function<QStringList()> &findSoundfonts, const QByteArray &fluidSynth, Loading &into)
 {
+    const QStringList soundfonts = findSoundfonts();
     std::unique_ptr<Synth> synth;
     // With no soundfont at all, the reason says which package brings one, or FluidSynth's.
     QString reason = Synth::load(QString(), fluidSynth).reason;
@@ -42,8 +44,9 @@ void LiveSound::load(const QStringList &soundfonts, const QByteArray &fluidSynth
     into.reason = opened.reason;
 }
 
-LiveSound::LiveSound(QStringList soundfonts, QByteArray fluidSynth, QObject *parent)
-    : m_soundfonts(std::move(soundfonts)), m_fluidSynth(std::move(fluidSynth))
+LiveSound::LiveSound(
+    std::function<QStringList()> findSoundfonts, QByteArray fluidSynth, QObject *parent)
+    : m_findSoundfonts(std::move(findSoundfonts)), m_fluidSynth(std::move(fluidSynth))
 {
     setParent(parent);
 }
@@ -75,8 +78,8 @@ void LiveSound::start()
 {
     m_loading = std::make_unique<Loading>();
     m_thread = QThread::create(
-        [soundfonts = m_soundfonts, fluidSynth = m_fluidSynth, loading = m_loading.get()] {
-            load(soundfonts, fluidSynth, *loading);
+        [findSoundfonts = m_findSoundfonts, fluidSynth = m_fluidSynth, loading = m_loading.get()] {
+            load(findSoundfonts, fluidSynth, *loading);
         });
     m_thread->setParent(this);
     connect(m_thread, &QThread::finished, this, &LiveSound::finishLoading);

@@ -6,11 +6,13 @@
 // comes from the GUI thread, and the audio driver's own thread renders what they play.
 #pragma once
 
+#include "sound/soundfont.h"
 #include "sound/soundoutput.h"
 #include "sound/synth.h"
 
 #include <QByteArray>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -23,10 +25,10 @@ class AudioOutput;
 class LiveSound : public SoundOutput {
     Q_OBJECT
 public:
-    // `soundfonts` are tried in order; the first that loads is used. The synth is FluidSynth's
-    // library file `fluidSynth`.
-    explicit LiveSound(QStringList soundfonts, QByteArray fluidSynth = Synth::installedFluidSynth,
-        QObject *parent = nullptr);
+    // The soundfonts that `findSoundfonts` gives, looked for on the loading thread, are tried in
+    // order; the first that loads is used. The synth is FluidSynth's library file `fluidSynth`.
+    explicit LiveSound(std::function<QStringList()> findSoundfonts = systemSoundfonts,
+        QByteArray fluidSynth = Synth::installedFluidSynth, QObject *parent = nullptr);
     ~LiveSound() override;
 
     // Starts loading once `window` has been painted for the first time.
@@ -48,12 +50,13 @@ private:
     // What the loading thread hands over.
     struct Loading;
     // Runs on the loading thread: the first soundfont that loads, then its output.
-    static void load(const QStringList &soundfonts, const QByteArray &fluidSynth, Loading &into);
+    static void load(const std::function<QStringList()> &findSoundfonts,
+        const QByteArray &fluidSynth, Loading &into);
     void finishLoading();
     // Called before each note: an output whose server has gone becomes silence with a reason.
     bool checkOutput();
 
-    QStringList m_soundfonts;
+    std::function<QStringList()> m_findSoundfonts;
     QByteArray m_fluidSynth;
     std::unique_ptr<Loading> m_loading;
     QThread *m_thread = nullptr;

@@ -76,7 +76,7 @@ void SoundFailuresTest::silent()
     QFETCH(QString, reason);
 
     qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + m_dir.filePath(u"no-server"_s)));
-    auto *live = new sound::LiveSound(soundfonts, fluidSynth);
+    auto *live = new sound::LiveSound([soundfonts] { return soundfonts; }, fluidSynth);
     FormFixture window { std::unique_ptr<sound::SoundOutput>(live) };
     QVERIFY(window.showActive());
     live->start();
@@ -102,7 +102,7 @@ void SoundFailuresTest::serverKilledWhilePlaying()
     QTRY_VERIFY(QFile::exists(socket));
     qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + socket));
 
-    auto *live = new sound::LiveSound(sound::systemSoundfonts());
+    auto *live = new sound::LiveSound;
     FormFixture window { std::unique_ptr<sound::SoundOutput>(live) };
     QVERIFY(window.showActive());
     live->start();
