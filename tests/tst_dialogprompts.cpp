@@ -1,13 +1,15 @@
-// The real dialogs behind UserPrompts: the unsaved-changes question and the two file dialogs,
-// inspected and answered while they are open.
+// The real dialogs behind UserPrompts: the unsaved-changes question, the two file dialogs and the
+// number dialog, inspected and answered while they are open.
 #include "controls/userprompts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +62,9 @@ private slots:
     void yesNoQuestionAnswers_data();
     void yesNoQuestionAnswers();
     void fileDialogsWriteNoSettings();
+    void numberDialogLooksAsExpected();
+    void numberDialogAnswers_data();
+    void numberDialogAnswers();
 
 private:
     // The user's configuration folder, where Qt's file dialogs would keep their settings.
@@ -214,6 +219,61 @@ void TestDialogPrompts::fileDialogsWriteNoSettings()
     QCOMPARE(
         QDir(m_config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList());
+}
+
+void TestDialogPrompts::numberDialogLooksAsExpected()
+{
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    QString title;
+    QString label;
+    QList<int> spin;
+    whenShown<QInputDialog>([&](QInputDialog *dialog) {
+        title = dialog->windowTitle();
+        label = dialog->labelText();
+        const auto *box = dialog->findChild<QSpinBox *>();
+        spin = { box->value(), box->minimum(), box->maximum() };
+        dialog->reject();
+    });
+    prompts.askNumber(u"vintrope"_s, u"テンポ (1分間の4分音符の数)"_s, 100, 30, 300);
+    QCOMPARE(title, u"vintrope"_s);
+    QCOMPARE(label, u"テンポ (1分間の4分音符の数)"_s);
+    QCOMPARE(spin, (QList<int> { 100, 30, 300 }));
+}
+
+// What the user types into the spin box, "" for nothing, then the key that closes the dialog.
+void TestDialogPrompts::numberDialogAnswers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<std::optional<int>>("answer");
+    QTest::newRow("enter keeps the value") << "" << int(Qt::Key_Return) << std::optional(100);
+    QTest::newRow("a typed number") << "72" << int(Qt::Key_Return) << std::optional(72);
+    QTest::newRow("the fastest") << "300" << int(Qt::Key_Return) << std::optional(300);
+    QTest::newRow("a digit past the fastest is refused")
+        << "400" << int(Qt::Key_Return) << std::optional(40);
+    QTest::newRow("below the slowest keeps the value")
+        << "5" << int(Qt::Key_Return) << std::optional(100);
+    QTest::newRow("escape changes nothing") << "72" << int(Qt::Key_Escape) << std::optional<int>();
+}
+
+void TestDialogPrompts::numberDialogAnswers()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(std::optional<int>, answer);
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    whenShown<QInputDialog>([typed, key](QInputDialog *dialog) {
+        auto *box = dialog->findChild<QSpinBox *>();
+        if (!typed.isEmpty()) {
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+        }
+        QTest::keyClick(box, Qt::Key(key));
+        QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
+    });
+    QCOMPARE(prompts.askNumber(u"vintrope"_s, u"テンポ"_s, 100, 30, 300), answer);
 }
 
 QTEST_MAIN(TestDialogPrompts)
