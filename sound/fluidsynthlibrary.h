@@ -30,6 +30,9 @@ struct FluidSynthLibrary {
     decltype(&::delete_fluid_synth) delete_fluid_synth = nullptr;
     decltype(&::fluid_is_soundfont) fluid_is_soundfont = nullptr;
     decltype(&::fluid_synth_sfload) fluid_synth_sfload = nullptr;
+    decltype(&::new_fluid_defsfloader) new_fluid_defsfloader = nullptr;
+    decltype(&::fluid_sfloader_set_callbacks) fluid_sfloader_set_callbacks = nullptr;
+    decltype(&::fluid_synth_add_sfloader) fluid_synth_add_sfloader = nullptr;
     decltype(&::fluid_synth_program_select) fluid_synth_program_select = nullptr;
     decltype(&::fluid_synth_noteon) fluid_synth_noteon = nullptr;
     decltype(&::fluid_synth_noteoff) fluid_synth_noteoff = nullptr;

@@ -1,17 +1,55 @@
 #include "sound/synth.h"
 
 #include "sound/fluidsynthlibrary.h"
+#include "sound/memorysoundfont.h"
+#include "sound/presetextract.h"
 
 #include <QFile>
+#include <malloc.h>
 #include <vector>
 
 namespace sound {
 
-Synth::Synth(const FluidSynthLibrary &library)
+namespace {
+
+// The harmonica plays one note at a time, each with two voices (left and right samples) and a
+// release of about 0.17 s: 16 voices let eight releases ring together, notes 20 ms apart.
+// FluidSynth's default of 256 voices holds megabytes for a whole orchestra.
+constexpr int polyphony = 16;
+
+// The harmonica of the soundfont at `path` as a soundfont of its own. The file is mapped rather
+// than read: only the pages of its preset tables and of the harmonica's samples are touched.
+ExtractedPreset extractHarmonica(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return { QByteArray(), ExtractedPreset::Failure::Unsupported };
+    uchar *bytes = file.map(0, file.size());
+    if (!bytes)
+        return { QByteArray(), ExtractedPreset::Failure::Unsupported };
+    ExtractedPreset extracted
+        = extractPreset(QByteArrayView(bytes, file.size()), 0, Synth::harmonicaProgram);
+    file.unmap(bytes);
+    return extracted;
+}
+
+// Gives the pages of freed memory back to the system, which the loading thread's heap keeps
+// otherwise. Done before the synth is made too: FluidSynth's buffers then take fresh pages rather
+// than the extraction's freed ones, which left 0.3 MiB more in memory.
+void releaseFreedMemory()
+{
+    malloc_trim(0);
+}
+
+} // namespace
+
+Synth::Synth(const FluidSynthLibrary &library, bool dynamicSampleLoading)
     : m_library(&library), m_settings(library.new_fluid_settings())
 {
     m_library->fluid_settings_setnum(m_settings, "synth.sample-rate", sampleRate);
-    m_library->fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
+    m_library->fluid_settings_setint(m_settings, "synth.polyphony", polyphony);
+    m_library->fluid_settings_setint(
+        m_settings, "synth.dynamic-sample-loading", dynamicSampleLoading);
     m_library->fluid_settings_setint(m_settings, "synth.reverb.active", 0);
     m_library->fluid_settings_setint(m_settings, "synth.chorus.active", 0);
     m_synth = m_library->new_fluid_synth(m_settings);
@@ -26,6 +64,16 @@ Synth::~Synth()
 
 Synth::Loaded Synth::load(const QString &path, const QByteArray &fluidSynth)
 {
+    return load(path, fluidSynth, true);
+}
+
+Synth::Loaded Synth::loadWhole(const QString &path, const QByteArray &fluidSynth)
+{
+    return load(path, fluidSynth, false);
+}
+
+Synth::Loaded Synth::load(const QString &path, const QByteArray &fluidSynth, bool harmonicaAlone)
+{
     const FluidSynthLibrary::Loaded library = FluidSynthLibrary::load(fluidSynth);
     if (!library.library)
         return { nullptr, library.reason };
@@ -37,15 +85,43 @@ Synth::Loaded Synth::load(const QString &path, const QByteArray &fluidSynth)
         return { nullptr, QStringLiteral("サウンドフォントがありません: ") + path };
     if (!fluid.fluid_is_soundfont(file.constData()))
         return { nullptr, QStringLiteral("サウンドフォントではありません: ") + path };
-    std::unique_ptr<Synth> synth(new Synth(fluid));
+    const QString unreadable = QStringLiteral("サウンドフォントを読めません: ") + path;
+    const QString noHarmonica = QStringLiteral("サウンドフォントにハーモニカがありません: ") + path;
+
+    QByteArray harmonica;
+    if (harmonicaAlone) {
+        ExtractedPreset extracted = extractHarmonica(path);
+        if (extracted.failure == ExtractedPreset::Failure::Damaged)
+            return { nullptr, unreadable };
+        if (extracted.failure == ExtractedPreset::Failure::NoSuchPreset)
+            return { nullptr, noHarmonica };
+        harmonica = std::move(extracted.soundfont);
+    }
+    releaseFreedMemory();
+    // The harmonica alone is read whole at once, and its bytes freed after; FluidSynth reads only
+    // the harmonica's samples of a whole soundfont, when it is selected.
+    std::unique_ptr<Synth> synth(new Synth(fluid, harmonica.isEmpty()));
     if (!synth->m_synth)
         return { nullptr, QStringLiteral("シンセサイザーを作れません") };
-    const int soundfont = fluid.fluid_synth_sfload(synth->m_synth, file.constData(), 1);
+    // Presets are not selected on load: that would read a piano and a drum kit for channels
+    // never played.
+    int soundfont = FLUID_FAILED;
+    if (harmonica.isEmpty()) {
+        soundfont = fluid.fluid_synth_sfload(synth->m_synth, file.constData(), 0);
+    } else {
+        if (!addMemorySoundfontLoader(fluid, synth->m_settings, synth->m_synth))
+            return { nullptr, QStringLiteral("シンセサイザーを作れません") };
+        const QByteArrayView bytes(harmonica);
+        soundfont
+            = fluid.fluid_synth_sfload(synth->m_synth, memorySoundfontName(bytes).constData(), 0);
+    }
     if (soundfont == FLUID_FAILED)
-        return { nullptr, QStringLiteral("サウンドフォントを読めません: ") + path };
+        return { nullptr, unreadable };
     if (fluid.fluid_synth_program_select(synth->m_synth, 0, soundfont, 0, harmonicaProgram)
         != FLUID_OK)
-        return { nullptr, QStringLiteral("サウンドフォントにハーモニカがありません: ") + path };
+        return { nullptr, noHarmonica };
+    harmonica = QByteArray();
+    releaseFreedMemory();
     return { std::move(synth), QString() };
 }
 

@@ -1,6 +1,7 @@
 // The harmonica synth: FluidSynth playing the General MIDI Harmonica of a soundfont, dry (no
-// reverb, no chorus, whose delay lines would blur the pitch and smear the stops). Only the
-// harmonica's samples are read into memory.
+// reverb, no chorus, whose delay lines would blur the pitch and smear the stops). FluidSynth is
+// given a soundfont of the harmonica alone, taken out of the file (sound/presetextract.h), so that
+// it holds neither the other instruments' samples nor its structures for their zones.
 //
 // Its calls may come from any thread: FluidSynth locks its own state, so the GUI thread plays
 // notes while an audio driver's thread renders them. FluidSynth itself is loaded when the first
@@ -32,6 +33,10 @@ public:
         QString reason;
     };
     static Loaded load(const QString &path, const QByteArray &fluidSynth = installedFluidSynth);
+    // The same with FluidSynth reading the whole soundfont itself, as it does for soundfonts whose
+    // harmonica cannot be taken out (compressed sf3 samples).
+    static Loaded loadWhole(
+        const QString &path, const QByteArray &fluidSynth = installedFluidSynth);
 
     ~Synth();
     Synth(const Synth &) = delete;
@@ -50,7 +55,9 @@ public:
     _fluid_synth_t *fluidSynth() const { return m_synth; }
 
 private:
-    explicit Synth(const FluidSynthLibrary &library);
+    // With dynamic sample loading, FluidSynth reads only the samples of the selected preset.
+    Synth(const FluidSynthLibrary &library, bool dynamicSampleLoading);
+    static Loaded load(const QString &path, const QByteArray &fluidSynth, bool harmonicaAlone);
 
     const FluidSynthLibrary *m_library;
     _fluid_hashtable_t *m_settings = nullptr;
