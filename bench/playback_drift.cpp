@@ -1,0 +1,98 @@
+// Probe of live playback: plays a 3-minute score through the 再生 menu of the main window with
+// its live sound, records the null sink meanwhile, and finds where each note starts in the
+// recording (bench/noteonsets.h) and when the sink played it. Each note's distance from its time
+// in the timeline is taken with the first notes lined up. Prints "drift-ms <ms>", the largest
+// distance of a start that matched the render closely; "unclear <count>", the starts that did not,
+// because the sink played a gap (an underrun of the synth's stream) among the frames compared,
+// which makes where they lie uncertain by as much as the gap; "all-ms <ms>", the largest distance
+// of any start, those included; "median-ms <ms>", the median distance; "notes <count>"; and
+// "worst-match <correlation>", how well the least clear start matched.
+//
+// The score alternates hole 4 blow and hole 6 blow, an eighth and a quarter, five notes a line,
+// so that each start is a new attack at another pitch.
+#include "bench/eventwait.h"
+#include "bench/noteonsets.h"
+#include "bench/sinkrecorder.h"
+#include "bench/soundwindow.h"
+#include "controls/memo.h"
+#include "notation/scorereader.h"
+#include "sound/soundfont.h"
+#include "sound/synth.h"
+#include "sound/timeline.h"
+
+#include <QAction>
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int noteCount = 400; // 200 pairs of 900 ms: 3 minutes at the starting tempo
+
+QString alternatingScore()
+{
+    QString score;
+    for (int i = 0; i < noteCount; ++i) {
+        score += i % 2 == 0 ? QStringLiteral(" ド(４:ふ)-") : QStringLiteral(" ソ(６:ふ)");
+        if (i % 5 == 4)
+            score += u'\n';
+    }
+    return score;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const QString score = alternatingScore();
+    const notation::ScoreReading reading = notation::parseScore(score);
+    if (reading.notes.size() != noteCount || !reading.problems.isEmpty())
+        qFatal("the score does not read as %d notes", noteCount);
+    const QList<sound::SoundEvent> events = sound::timeline(reading.notes, sound::startTempo, 0);
+
+    bench::SoundWindow window;
+    auto *memo = window.form.findChild<Memo *>(QStringLiteral("Memo1"));
+    memo->loadText(score);
+    memo->moveCursor(QTextCursor::Start);
+    bench::SinkRecorder recorder;
+    bench::runEventsFor(500);
+    window.form.findChild<QAction *>(QStringLiteral("play1"))->trigger();
+    bench::runEventsFor(int(events.last().atMs) + 1000);
+    const std::vector<float> recorded = recorder.samples();
+
+    sound::Synth::Loaded offline = sound::Synth::load(sound::systemSoundfonts().value(0));
+    if (!offline.synth)
+        qFatal("no synth: %s", qPrintable(offline.reason));
+    const std::vector<bench::NoteOnset> onsets
+        = bench::noteOnsets(recorded, *offline.synth, events);
+    if (onsets.size() != std::size_t(noteCount))
+        qFatal("nothing was heard");
+    // Each note's distance from its time, the first note's start taken as the timeline's time 0
+    // (where the first note-on is).
+    const double firstNs = recorder.playedAtNs(onsets.front().frame);
+    std::vector<double> distancesMs;
+    double clearDriftMs = 0;
+    double worstMatch = 1;
+    int unclear = 0;
+    int note = 0;
+    for (const sound::SoundEvent &event : events) {
+        if (event.kind != sound::SoundEvent::Kind::NoteOn)
+            continue;
+        const bench::NoteOnset &onset = onsets[note++];
+        const double distanceMs
+            = std::abs((recorder.playedAtNs(onset.frame) - firstNs) / 1e6 - event.atMs);
+        distancesMs.push_back(distanceMs);
+        worstMatch = std::min(worstMatch, onset.match);
+        if (onset.match >= bench::closeMatch)
+            clearDriftMs = std::max(clearDriftMs, distanceMs);
+        else
+            ++unclear;
+    }
+    std::sort(distancesMs.begin(), distancesMs.end());
+    std::printf("drift-ms %.3f\nunclear %d\nall-ms %.3f\nmedian-ms %.3f\nnotes %d\n"
+                "worst-match %.4f\n",
+        clearDriftMs, unclear, distancesMs.back(), distancesMs[distancesMs.size() / 2], noteCount,
+        worstMatch);
+    return 0;
+}

@@ -1,0 +1,25 @@
+#include "bench/soundwindow.h"
+
+#include "bench/benchprompts.h"
+#include "sound/livesound.h"
+
+#include <QEventLoop>
+
+namespace bench {
+
+SoundWindow::SoundWindow()
+    : live(new sound::LiveSound),
+      form(std::make_unique<BenchPrompts>(), std::unique_ptr<sound::SoundOutput>(live))
+{
+    live->startAfterFirstPaint(form);
+    form.show();
+    while (!live->isReady()) {
+        if (!live->silenceReason().isEmpty())
+            qFatal("no sound: %s", qPrintable(live->silenceReason()));
+        QEventLoop loading;
+        QObject::connect(live, &sound::SoundOutput::reasonChanged, &loading, &QEventLoop::quit);
+        loading.exec();
+    }
+}
+
+} // namespace bench
