@@ -58,8 +58,8 @@ SinkRecorder::SinkRecorder() : m_loop(pa_threaded_mainloop_new())
             [this] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)); }))
         qFatal("cannot reach the sound server: %s", pa_strerror(pa_context_errno(m_context)));
 
-    const pa_sample_spec spec { PA_SAMPLE_FLOAT32LE, sampleRate, 1 };
-    m_stream = pa_stream_new(m_context, "null sink monitor", &spec, nullptr);
+    const pa_sample_spec format { PA_SAMPLE_FLOAT32LE, sampleRate, 1 };
+    m_stream = pa_stream_new(m_context, "null sink monitor", &format, nullptr);
     pa_stream_set_state_callback(
         m_stream, [](pa_stream *, void *loop) { signalLoop(loop); }, m_loop);
     pa_stream_set_read_callback(m_stream, &SinkRecorder::onRead, this);
