@@ -131,7 +131,8 @@ def main():
           f" starts found clearly, median {playback['median-ms'][0]:.1f} ms;"
           f" {playback['unclear'][0]:.0f} starts had a gap the sink played next to them"
           f" (matched at {playback['worst-match'][0]:.3f} at worst), and with them the largest"
-          f" distance is {playback['all-ms'][0]:.1f} ms", file=sys.stderr)
+          f" distance is {playback['all-ms'][0]:.1f} ms; on the steady clock rather than the"
+          f" sink's, {playback['steady-ms'][0]:.1f} ms", file=sys.stderr)
     for name, measured, floor, _, target in figures:
         print(f"{name}: {measured / floor:.2f} (target <= {target})")
     print(f"playback drift, ms: {drift:.2f} (target <= 5)")

@@ -1,7 +1,10 @@
 // Probe of live playback: plays a 3-minute score through the 再生 menu of the main window with
 // its live sound, records the null sink meanwhile, and finds where each note starts in the
-// recording (bench/noteonsets.h) and when the sink played it. Each note's distance from its time
-// in the timeline is taken with the first notes lined up. Prints "drift-ms <ms>", the largest
+// recording (bench/noteonsets.h). Each note's distance from its time in the timeline is taken
+// with the first notes lined up, in the time of the sink: its frames, as a listener hears them.
+// (The null sink plays its frames about 0.2 % faster than the steady clock; a sound card keeps
+// its own rate far closer. "steady-ms <ms>" gives the largest distance on the steady clock,
+// taken from when the sink played each frame.) Prints "drift-ms <ms>", the largest
 // distance of a start that matched the render closely; "unclear <count>", the starts that did not,
 // because the sink played a gap (an underrun of the synth's stream) among the frames compared,
 // which makes where they lie uncertain by as much as the gap; "all-ms <ms>", the largest distance
@@ -70,9 +73,11 @@ int main(int argc, char *argv[])
         qFatal("nothing was heard");
     // Each note's distance from its time, the first note's start taken as the timeline's time 0
     // (where the first note-on is).
-    const double firstNs = recorder.playedAtNs(onsets.front().frame);
+    const std::int64_t firstFrame = onsets.front().frame;
+    const double firstNs = recorder.playedAtNs(firstFrame);
     std::vector<double> distancesMs;
     double clearDriftMs = 0;
+    double steadyDriftMs = 0;
     double worstMatch = 1;
     int unclear = 0;
     int note = 0;
@@ -80,19 +85,22 @@ int main(int argc, char *argv[])
         if (event.kind != sound::SoundEvent::Kind::NoteOn)
             continue;
         const bench::NoteOnset &onset = onsets[note++];
-        const double distanceMs
-            = std::abs((recorder.playedAtNs(onset.frame) - firstNs) / 1e6 - event.atMs);
+        const double distanceMs = std::abs(
+            double(onset.frame - firstFrame) * 1000 / bench::SinkRecorder::sampleRate - event.atMs);
         distancesMs.push_back(distanceMs);
         worstMatch = std::min(worstMatch, onset.match);
-        if (onset.match >= bench::closeMatch)
+        if (onset.match >= bench::closeMatch) {
             clearDriftMs = std::max(clearDriftMs, distanceMs);
-        else
+            steadyDriftMs = std::max(steadyDriftMs,
+                std::abs((recorder.playedAtNs(onset.frame) - firstNs) / 1e6 - event.atMs));
+        } else {
             ++unclear;
+        }
     }
     std::sort(distancesMs.begin(), distancesMs.end());
     std::printf("drift-ms %.3f\nunclear %d\nall-ms %.3f\nmedian-ms %.3f\nnotes %d\n"
-                "worst-match %.4f\n",
+                "worst-match %.4f\nsteady-ms %.3f\n",
         clearDriftMs, unclear, distancesMs.back(), distancesMs[distancesMs.size() / 2], noteCount,
-        worstMatch);
+        worstMatch, steadyDriftMs);
     return 0;
 }

@@ -4,13 +4,23 @@
 #include "sound/synth.h"
 
 #include <QDateTime>
+#include <QVarLengthArray>
 
 namespace sound {
 
 namespace {
 
-// A driver pulls a period every 1.5 ms; this long without a pull means it has stopped.
+// A driver pulls a period every 12 ms; this long without a pull means it has stopped.
 constexpr qint64 stallMs = 500;
+
+// The buffers `buffers` from frame `from` on.
+QVarLengthArray<float *, 4> from(float *buffers[], int count, int frame)
+{
+    QVarLengthArray<float *, 4> moved(count);
+    for (int i = 0; i < count; ++i)
+        moved[i] = buffers[i] + frame;
+    return moved;
+}
 
 qint64 nowMs()
 {
@@ -19,7 +29,9 @@ qint64 nowMs()
 
 } // namespace
 
-AudioOutput::AudioOutput(Synth &synth) : m_synth(synth), m_lastPullMs(nowMs()) { }
+AudioOutput::AudioOutput(Synth &synth) : m_synth(synth), m_scheduler(synth), m_lastPullMs(nowMs())
+{
+}
 
 AudioOutput::~AudioOutput()
 {
@@ -32,8 +44,16 @@ int AudioOutput::pull(
 {
     auto *self = static_cast<AudioOutput *>(output);
     self->m_lastPullMs.store(nowMs(), std::memory_order_relaxed);
-    return self->m_synth.library().fluid_synth_process(
-        self->m_synth.fluidSynth(), frames, effectCount, effects, outCount, out);
+    for (int done = 0; done < frames;) {
+        const int span = self->m_scheduler.step(frames - done);
+        const int result = self->m_synth.library().fluid_synth_process(self->m_synth.fluidSynth(),
+            span, effectCount, from(effects, effectCount, done).data(), outCount,
+            from(out, outCount, done).data());
+        if (result != FLUID_OK)
+            return result;
+        done += span;
+    }
+    return FLUID_OK;
 }
 
 bool AudioOutput::stalled() const
@@ -45,8 +65,10 @@ AudioOutput::Opened AudioOutput::open(Synth &synth)
 {
     const FluidSynthLibrary &fluid = synth.library();
     fluid_settings_t *settings = synth.settings();
-    // Two periods of 64 frames keep a click about 5 ms from its sound.
-    fluid.fluid_settings_setint(settings, "audio.period-size", 64);
+    // FluidSynth's PulseAudio stream holds one period, so the period is what keeps the server
+    // from running dry between two pulls: at 64 frames it did several times a minute, at 512
+    // never. A click is then heard about 12 ms after it; a score keeps its timing all the same.
+    fluid.fluid_settings_setint(settings, "audio.period-size", periodFrames);
     fluid.fluid_settings_setint(settings, "audio.periods", 2);
     std::unique_ptr<AudioOutput> output(new AudioOutput(synth));
     for (const char *driver : { "pulseaudio", "alsa" }) {

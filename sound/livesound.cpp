@@ -49,6 +49,8 @@ LiveSound::LiveSound(
     : m_findSoundfonts(std::move(findSoundfonts)), m_fluidSynth(std::move(fluidSynth))
 {
     setParent(parent);
+    m_watch.setInterval(250);
+    connect(&m_watch, &QTimer::timeout, this, &LiveSound::watchPlaying);
 }
 
 LiveSound::~LiveSound()
@@ -121,10 +123,26 @@ void LiveSound::noteOff(int key)
         m_synth->noteOff(key);
 }
 
+void LiveSound::play(const QList<SoundEvent> &events)
+{
+    if (!checkOutput())
+        return;
+    m_output->play(events);
+    m_playingUntil.setRemainingTime(events.isEmpty() ? 0 : qint64(events.last().atMs));
+    m_watch.start();
+}
+
+void LiveSound::watchPlaying()
+{
+    if (!checkOutput() || m_playingUntil.hasExpired())
+        m_watch.stop();
+}
+
 void LiveSound::silence()
 {
+    m_watch.stop();
     if (checkOutput())
-        m_synth->silence();
+        m_output->silence();
 }
 
 QString LiveSound::silenceReason() const

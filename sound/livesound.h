@@ -11,7 +11,9 @@
 #include "sound/synth.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -40,6 +42,7 @@ public:
 
     void noteOn(int key) override;
     void noteOff(int key) override;
+    void play(const QList<SoundEvent> &events) override;
     void silence() override;
     QString silenceReason() const override;
 
@@ -53,8 +56,10 @@ private:
     static void load(const std::function<QStringList()> &findSoundfonts,
         const QByteArray &fluidSynth, Loading &into);
     void finishLoading();
-    // Called before each note: an output whose server has gone becomes silence with a reason.
+    // Called before each note, and while a score plays: an output whose server has gone becomes
+    // silence with a reason.
     bool checkOutput();
+    void watchPlaying();
 
     std::function<QStringList()> m_findSoundfonts;
     QByteArray m_fluidSynth;
@@ -63,6 +68,9 @@ private:
     std::unique_ptr<Synth> m_synth;
     std::unique_ptr<AudioOutput> m_output;
     QString m_reason;
+    // Checks the output until the score it plays has ended.
+    QTimer m_watch;
+    QDeadlineTimer m_playingUntil;
 };
 
 } // namespace sound

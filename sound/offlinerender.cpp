@@ -1,5 +1,6 @@
 #include "sound/offlinerender.h"
 
+#include "sound/notescheduler.h"
 #include "sound/synth.h"
 
 #include <cmath>
@@ -20,27 +21,22 @@ std::vector<float> renderOffline(
 {
     const double endMs = stopAtMs.value_or(events.isEmpty() ? 0 : events.last().atMs);
     std::vector<float> samples(frameAt(endMs + tailMs));
+    NoteScheduler scheduler(synth);
+    scheduler.play(events);
     qsizetype rendered = 0;
     const auto renderTo = [&](qsizetype frame) {
         frame = std::min<qsizetype>(frame, samples.size());
-        if (frame > rendered)
-            synth.render(samples.data() + rendered, int(frame - rendered));
-        rendered = std::max(rendered, frame);
+        while (rendered < frame) {
+            const int frames = scheduler.step(int(frame - rendered));
+            synth.render(samples.data() + rendered, frames);
+            rendered += frames;
+        }
     };
-    for (const SoundEvent &event : events) {
-        if (stopAtMs && event.atMs >= *stopAtMs)
-            break;
-        renderTo(frameAt(event.atMs));
-        if (event.kind == SoundEvent::Kind::NoteOn)
-            synth.noteOn(event.key);
-        else
-            synth.noteOff(event.key);
-    }
     if (stopAtMs) {
         renderTo(frameAt(*stopAtMs));
-        synth.silence();
+        scheduler.silence();
     }
-    renderTo(samples.size());
+    renderTo(qsizetype(samples.size()));
     return samples;
 }
 

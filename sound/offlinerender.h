@@ -1,5 +1,6 @@
-// Renders a timeline to samples without an audio device, applying each event at its own sample
-// as the live synth would within one of its 64-frame blocks. Tests listen to this.
+// Renders a timeline to samples without an audio device, through the same scheduler as the live
+// output (sound/notescheduler.h), so each event is heard at its frame to within one of FluidSynth's
+// 64-frame blocks. Tests listen to this.
 #pragma once
 
 #include "sound/timeline.h"

@@ -10,7 +10,7 @@ Playback::Playback(SoundOutput &output, QObject *parent) : QObject(parent), m_ou
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &Playback::playDue);
+    connect(&m_timer, &QTimer::timeout, this, &Playback::followDue);
 }
 
 void Playback::start(QList<SoundEvent> events)
@@ -20,8 +20,9 @@ void Playback::start(QList<SoundEvent> events)
         return;
     m_events = std::move(events);
     m_next = 0;
+    m_output.play(m_events);
     m_clock.start();
-    playDue();
+    followDue();
 }
 
 void Playback::stop()
@@ -34,17 +35,14 @@ void Playback::stop()
     emit finished();
 }
 
-void Playback::playDue()
+void Playback::followDue()
 {
     const double nowMs = m_clock.nsecsElapsed() / 1e6;
     while (m_next < m_events.size() && m_events[m_next].atMs <= nowMs) {
         const SoundEvent &event = m_events[m_next++];
-        if (event.kind == SoundEvent::Kind::NoteOn) {
-            m_output.noteOn(event.key);
-            emit noteStarted(event.note);
-        } else {
-            m_output.noteOff(event.key);
-        }
+        if (event.kind != SoundEvent::Kind::NoteOn)
+            continue;
+        emit noteStarted(event.note);
         // A slot of noteStarted may have stopped playback.
         if (!isPlaying())
             return;

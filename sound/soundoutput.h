@@ -2,6 +2,8 @@
 // the tests, so window tests need no audio server.
 #pragma once
 
+#include "sound/timeline.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,7 +15,10 @@ public:
     // Calls before the sound is ready, or without any, do nothing.
     virtual void noteOn(int key) = 0;
     virtual void noteOff(int key) = 0;
-    // Silences every sounding note at once.
+    // Plays `events` from now, each at its time by the output's own clock, in place of what was
+    // still to play.
+    virtual void play(const QList<SoundEvent> &events) = 0;
+    // Drops what was still to play and silences every sounding note at once.
     virtual void silence() = 0;
     // Why nothing can be heard, in Japanese; empty while the sound works or is still loading.
     virtual QString silenceReason() const = 0;

@@ -24,9 +24,16 @@ QList<int> notesOn(const QStringList &log)
     QList<int> keys;
     for (const QString &entry : log) {
         if (entry.startsWith(u"on "))
-            keys << entry.sliced(3).toInt();
+            keys << entry.section(u' ', 1, 1).toInt();
     }
     return keys;
+}
+
+// The token marked as playing, or nothing.
+QString marked(const Memo &memo)
+{
+    const QList<QTextEdit::ExtraSelection> selections = memo.extraSelections();
+    return selections.isEmpty() ? QString() : selections[0].cursor.selectedText();
 }
 
 // Puts the cursor at `position`, selecting up to `anchorEnd` when it is given.
@@ -241,7 +248,7 @@ void PlayMenuTest::highlightKeptInView()
     m_window->prompts->numbers << 300;
     m_window->trigger("tempo1");
     m_window->trigger("play1");
-    QTRY_COMPARE(notesOn(m_window->sound->log).size(), 2);
+    QTRY_COMPARE(marked(memo), u"レ(４:す)"_s);
     const QList<QTextEdit::ExtraSelection> selections = memo.extraSelections();
     QCOMPARE(selections.size(), 1);
     QCOMPARE(selections[0].cursor.selectedText(), u"レ(４:す)"_s);
@@ -255,7 +262,7 @@ void PlayMenuTest::stopSilencesAtOnce()
     m_window->memo()->loadText(threeLines);
     placeCursor(*m_window->memo(), 0);
     m_window->trigger("play1");
-    QTRY_COMPARE(notesOn(m_window->sound->log).size(), 1);
+    QCOMPARE(marked(*m_window->memo()), u"ド(４:ふ)"_s);
     m_window->trigger("stop1");
     QCOMPARE(m_window->sound->log.last(), u"silence"_s);
     QVERIFY(m_window->memo()->extraSelections().isEmpty());
@@ -269,7 +276,7 @@ void PlayMenuTest::editStopsPlayback()
     m_window->memo()->loadText(threeLines);
     placeCursor(*m_window->memo(), 0);
     m_window->trigger("play1");
-    QTRY_COMPARE(notesOn(m_window->sound->log).size(), 1);
+    QCOMPARE(marked(*m_window->memo()), u"ド(４:ふ)"_s);
     QTest::keyClick(m_window->memo(), Qt::Key_X);
     QCOMPARE(m_window->sound->log.last(), u"silence"_s);
     QVERIFY(m_window->memo()->extraSelections().isEmpty());
@@ -290,13 +297,15 @@ void PlayMenuTest::openingStopsPlayback()
     m_window->memo()->setModified(false);
     placeCursor(*m_window->memo(), 0);
     m_window->trigger("play1");
-    QTRY_COMPARE(notesOn(m_window->sound->log).size(), 1);
+    QCOMPARE(marked(*m_window->memo()), u"ド(４:ふ)"_s);
     m_window->prompts->fileNames << score.fileName();
     m_window->trigger("Load1");
     QCOMPARE(m_window->memo()->line(0), u" ソ(4:ふ)"_s);
     QCOMPARE(m_window->sound->log.last(), u"silence"_s);
     QVERIFY(m_window->memo()->extraSelections().isEmpty());
-    QCOMPARE(notesOn(m_window->sound->log).size(), 1);
+    const QStringList stopped = m_window->sound->log;
+    QTest::qWait(1000);
+    QCOMPARE(m_window->sound->log, stopped);
 }
 
 void PlayMenuTest::closingStopsPlayback()
@@ -305,7 +314,7 @@ void PlayMenuTest::closingStopsPlayback()
     m_window->memo()->setModified(false);
     placeCursor(*m_window->memo(), 0);
     m_window->trigger("play1");
-    QTRY_COMPARE(notesOn(m_window->sound->log).size(), 1);
+    QCOMPARE(marked(*m_window->memo()), u"ド(４:ふ)"_s);
     m_window->trigger("eXit1");
     QCOMPARE(m_window->sound->log.last(), u"silence"_s);
 }
@@ -343,12 +352,11 @@ void PlayMenuTest::tempoAsked()
     placeCursor(*m_window->memo(), 0);
     m_window->trigger("play1");
     QTRY_VERIFY_WITH_TIMEOUT(m_window->memo()->extraSelections().isEmpty(), 5000);
-    const QStringList &log = m_window->sound->log;
-    QCOMPARE(log, QStringList({ u"on 72"_s, u"off 72"_s, u"on 74"_s, u"off 74"_s }));
-    // A timer never fires early; the upper bound only tells the tempos of the table apart.
-    const qint64 firstNoteMs = m_window->sound->times[2] - m_window->sound->times[0];
-    QVERIFY2(firstNoteMs >= eighthMs - 1 && firstNoteMs < eighthMs * 2,
-        qPrintable(QString::number(firstNoteMs)));
+    const QString eighth = QString::number(eighthMs);
+    const QString quarter = QString::number(eighthMs * 2);
+    QCOMPARE(m_window->sound->log,
+        QStringList({ u"on 72 at 0"_s, u"off 72 at "_s + eighth, u"on 74 at "_s + eighth,
+            u"off 74 at "_s + quarter }));
 }
 
 void PlayMenuTest::withoutSound()

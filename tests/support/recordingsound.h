@@ -12,13 +12,21 @@ class RecordingSound : public sound::SoundOutput {
 public:
     RecordingSound() { m_clock.start(); }
 
-    // "on <key>", "off <key>" and "silence", one per call.
+    // "on <key>", "off <key>" and "silence", one per call; a timeline played gives "on <key> at
+    // <ms>" and "off <key> at <ms>", one per event.
     QStringList log;
     // Milliseconds since construction of each entry of log.
     QList<qint64> times;
 
     void noteOn(int key) override { record(u"on " + QString::number(key)); }
     void noteOff(int key) override { record(u"off " + QString::number(key)); }
+    void play(const QList<sound::SoundEvent> &events) override
+    {
+        for (const sound::SoundEvent &event : events) {
+            record((event.kind == sound::SoundEvent::Kind::NoteOn ? u"on " : u"off ")
+                + QString::number(event.key) + u" at " + QString::number(event.atMs));
+        }
+    }
     void silence() override { record(QStringLiteral("silence")); }
     QString silenceReason() const override { return m_reason; }
 
