@@ -13,7 +13,7 @@ namespace {
 // A driver pulls a period every 12 ms; this long without a pull means it has stopped.
 constexpr qint64 stallMs = 500;
 
-// The buffers `buffers` from frame `from` on.
+// Each of the `count` buffers, from frame `frame` on.
 QVarLengthArray<float *, 4> from(float *buffers[], int count, int frame)
 {
     QVarLengthArray<float *, 4> moved(count);
@@ -65,9 +65,10 @@ AudioOutput::Opened AudioOutput::open(Synth &synth)
 {
     const FluidSynthLibrary &fluid = synth.library();
     fluid_settings_t *settings = synth.settings();
-    // FluidSynth's PulseAudio stream holds one period, so the period is what keeps the server
-    // from running dry between two pulls: at 64 frames it did several times a minute, at 512
-    // never. A click is then heard about 12 ms after it; a score keeps its timing all the same.
+    // FluidSynth sizes its PulseAudio stream by the period alone, so the period is what keeps the
+    // server from running dry between two pulls: at 64 frames it did many times a minute, at 512
+    // not once in a 3-minute score. A click is then heard about 14 ms after it; a score keeps its
+    // timing all the same.
     fluid.fluid_settings_setint(settings, "audio.period-size", periodFrames);
     fluid.fluid_settings_setint(settings, "audio.periods", 2);
     std::unique_ptr<AudioOutput> output(new AudioOutput(synth));

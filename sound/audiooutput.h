@@ -28,7 +28,7 @@ public:
     static Opened open(Synth &synth);
 
     ~AudioOutput();
-    // Plays `events` from the next period, in place of what was still to play.
+    // Plays `events` from the next frame the driver pulls, in place of what was still to play.
     void play(const QList<SoundEvent> &events) { m_scheduler.play(events); }
     // Drops what was still to play and silences every note at once.
     void silence() { m_scheduler.silence(); }

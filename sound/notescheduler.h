@@ -1,7 +1,7 @@
 // Plays a timeline by the synth's own clock of samples: whoever renders the synth (the audio
 // driver's thread, or the offline render) steps through the frames here, and each event is applied
-// at its frame. So a score keeps its lengths however late the renderer's thread wakes, and however
-// many frames it renders at a time.
+// at its frame. So a score keeps its lengths however many frames the renderer asks for at a time,
+// and however late in a period the window asked for it.
 //
 // play() and silence() may come from another thread than the renderer's.
 #pragma once
