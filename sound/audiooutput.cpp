@@ -1,86 +1,301 @@
 #include "sound/audiooutput.h"
 
-#include "sound/fluidsynthlibrary.h"
+#include "sound/pulselibrary.h"
 #include "sound/synth.h"
 
-#include <QDateTime>
-#include <QVarLengthArray>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace sound {
 
 namespace {
 
-// A driver pulls a period every 12 ms; this long without a pull means it has stopped.
-constexpr qint64 stallMs = 500;
+// The server asks for more every 10 ms of sound played; this long without asking, while the
+// stream plays, means it has stopped.
+constexpr qint64 stallNs = 500'000'000;
+// A server that has gone is tried again at most this often.
+constexpr qint64 retryNs = 3'000'000'000;
+// How long opening waits for the first connection.
+constexpr qint64 openWaitNs = 3'000'000'000;
+// Silence rendered beyond the buffer before the stream rests.
+constexpr qint64 restAfterFrames = AudioOutput::bufferFrames + Synth::sampleRate;
+constexpr std::size_t frameBytes = sizeof(float);
 
-// Each of the `count` buffers, from frame `frame` on.
-QVarLengthArray<float *, 4> from(float *buffers[], int count, int frame)
+// The steady clock, which neither a change of the system's time nor a suspend moves on.
+qint64 steadyNowNs()
 {
-    QVarLengthArray<float *, 4> moved(count);
-    for (int i = 0; i < count; ++i)
-        moved[i] = buffers[i] + frame;
-    return moved;
-}
-
-qint64 nowMs()
-{
-    return QDateTime::currentMSecsSinceEpoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 } // namespace
 
-AudioOutput::AudioOutput(Synth &synth) : m_synth(synth), m_scheduler(synth), m_lastPullMs(nowMs())
+AudioOutput::AudioOutput(Synth &synth, const PulseLibrary &pulse)
+    : m_synth(synth), m_pulse(pulse), m_scheduler(synth)
 {
+}
+
+AudioOutput::Opened AudioOutput::open(Synth &synth, const QByteArray &pulseLibrary)
+{
+    const PulseLibrary::Loaded pulse = PulseLibrary::load(pulseLibrary);
+    if (!pulse.library)
+        return { nullptr, pulse.reason };
+    std::unique_ptr<AudioOutput> output(new AudioOutput(synth, *pulse.library));
+    const PulseLibrary &pa = *pulse.library;
+    output->m_loop = pa.pa_threaded_mainloop_new();
+    output->m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (!output->m_loop || output->m_wakeFd < 0)
+        return { nullptr, QStringLiteral("音声の出力を始められません") };
+    pa_mainloop_api *api = pa.pa_threaded_mainloop_get_api(output->m_loop);
+    output->m_wakeEvent
+        = api->io_new(api, output->m_wakeFd, PA_IO_EVENT_INPUT, &AudioOutput::onWake, output.get());
+    pa.pa_threaded_mainloop_lock(output->m_loop);
+    output->connect();
+    pa.pa_threaded_mainloop_unlock(output->m_loop);
+    if (pa.pa_threaded_mainloop_start(output->m_loop) < 0)
+        return { nullptr, QStringLiteral("音声の出力を始められません") };
+    // The loading thread waits here, so that a server that answers is ready before the first
+    // note; one that does not is tried again at the next sound.
+    for (const qint64 until = steadyNowNs() + openWaitNs; steadyNowNs() < until;) {
+        pa.pa_threaded_mainloop_lock(output->m_loop);
+        const bool settled = output->m_ready || output->m_attemptEnded;
+        pa.pa_threaded_mainloop_unlock(output->m_loop);
+        if (settled)
+            break;
+        QThread::msleep(5);
+    }
+    QString reason = output->problem();
+    return { std::move(output), std::move(reason) };
 }
 
 AudioOutput::~AudioOutput()
 {
-    if (m_driver)
-        m_synth.library().delete_fluid_audio_driver(m_driver);
+    if (m_loop)
+        m_pulse.pa_threaded_mainloop_stop(m_loop);
+    // The audio thread has ended: what it owned is released here.
+    release();
+    if (m_wakeEvent)
+        m_pulse.pa_threaded_mainloop_get_api(m_loop)->io_free(m_wakeEvent);
+    if (m_loop)
+        m_pulse.pa_threaded_mainloop_free(m_loop);
+    if (m_wakeFd >= 0)
+        close(m_wakeFd);
 }
 
-int AudioOutput::pull(
-    void *output, int frames, int effectCount, float *effects[], int outCount, float *out[])
+void AudioOutput::play(const QList<SoundEvent> &events)
 {
-    auto *self = static_cast<AudioOutput *>(output);
-    self->m_lastPullMs.store(nowMs(), std::memory_order_relaxed);
-    for (int done = 0; done < frames;) {
-        const int span = self->m_scheduler.step(frames - done);
-        const int result = self->m_synth.library().fluid_synth_process(self->m_synth.fluidSynth(),
-            span, effectCount, from(effects, effectCount, done).data(), outCount,
-            from(out, outCount, done).data());
-        if (result != FLUID_OK)
-            return result;
-        done += span;
+    m_scheduler.play(events);
+    wake();
+}
+
+void AudioOutput::silence()
+{
+    m_scheduler.silence();
+    wake();
+}
+
+QString AudioOutput::problem() const
+{
+    if (!m_ready) {
+        return m_failure == Failure::Lost
+            ? QStringLiteral("音声の出力が止まりました (サーバーとの接続が切れました)")
+            : QStringLiteral("音声の出力先がありません (PulseAudio に接続できません)");
     }
-    return FLUID_OK;
+    if (!m_corked && steadyNowNs() - m_lastWriteNs > stallNs)
+        return QStringLiteral("音声の出力が止まりました (サーバーが応答しません)");
+    return QString();
 }
 
-bool AudioOutput::stalled() const
+void AudioOutput::retry()
 {
-    return nowMs() - m_lastPullMs.load(std::memory_order_relaxed) > stallMs;
+    m_retryAsked = true;
+    wake();
 }
 
-AudioOutput::Opened AudioOutput::open(Synth &synth)
+void AudioOutput::wake()
 {
-    const FluidSynthLibrary &fluid = synth.library();
-    fluid_settings_t *settings = synth.settings();
-    // FluidSynth sizes its PulseAudio stream by the period alone, so the period is what keeps the
-    // server from running dry between two pulls: at 64 frames it did many times a minute, at 512
-    // not once in a 3-minute score. A click is then heard about 14 ms after it; a score keeps its
-    // timing all the same.
-    fluid.fluid_settings_setint(settings, "audio.period-size", periodFrames);
-    fluid.fluid_settings_setint(settings, "audio.periods", 2);
-    std::unique_ptr<AudioOutput> output(new AudioOutput(synth));
-    for (const char *driver : { "pulseaudio", "alsa" }) {
-        fluid.fluid_settings_setstr(settings, "audio.driver", driver);
-        output->m_driver
-            = fluid.new_fluid_audio_driver2(settings, &AudioOutput::pull, output.get());
-        if (output->m_driver)
-            return { std::move(output), QString() };
+    // The audio thread takes what was queued when it sees this; the caller never waits for it.
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
+}
+
+void AudioOutput::onWake(pa_mainloop_api *, pa_io_event *, int fd, pa_io_event_flags_t, void *self)
+{
+    auto *output = static_cast<AudioOutput *>(self);
+    std::uint64_t count;
+    [[maybe_unused]] const ssize_t read = ::read(fd, &count, sizeof count);
+    const bool queued = output->m_scheduler.takeQueued();
+    const bool retryAsked = output->m_retryAsked.exchange(false);
+    if (output->m_ready) {
+        if (queued)
+            output->rewrite();
+    } else if (queued || retryAsked) {
+        output->retryIfDue();
     }
-    return { nullptr,
-        QStringLiteral("音声の出力先がありません (PulseAudio も ALSA も開けません)") };
+}
+
+void AudioOutput::connect()
+{
+    release();
+    m_attemptNs = steadyNowNs();
+    m_attemptEnded = false;
+    m_context = m_pulse.pa_context_new(m_pulse.pa_threaded_mainloop_get_api(m_loop), "Vintrope");
+    if (!m_context)
+        return;
+    m_pulse.pa_context_set_state_callback(m_context, &AudioOutput::onContextState, this);
+    if (m_pulse.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        release();
+        m_attemptEnded = true;
+    }
+}
+
+void AudioOutput::release()
+{
+    m_ready = false;
+    if (m_stream) {
+        m_pulse.pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        m_pulse.pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+        m_pulse.pa_stream_disconnect(m_stream);
+        m_pulse.pa_stream_unref(m_stream);
+        m_stream = nullptr;
+    }
+    if (m_context) {
+        m_pulse.pa_context_set_state_callback(m_context, nullptr, nullptr);
+        m_pulse.pa_context_disconnect(m_context);
+        m_pulse.pa_context_unref(m_context);
+        m_context = nullptr;
+    }
+}
+
+void AudioOutput::retryIfDue()
+{
+    if (steadyNowNs() - m_attemptNs >= retryNs)
+        connect();
+}
+
+void AudioOutput::onContextState(pa_context *context, void *self)
+{
+    auto *output = static_cast<AudioOutput *>(self);
+    switch (output->m_pulse.pa_context_get_state(context)) {
+    case PA_CONTEXT_READY:
+        output->startStream();
+        break;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+        // Released at the next attempt, not inside the context's own callback.
+        output->lose();
+        break;
+    default:
+        break;
+    }
+}
+
+void AudioOutput::startStream()
+{
+    const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, Synth::sampleRate, 1 };
+    m_stream = m_pulse.pa_stream_new(m_context, "Harmonica", &spec, nullptr);
+    if (!m_stream)
+        return;
+    // No prebuffering: the stream plays from the first frame written, and a late write never
+    // stops it. The server asks for more every 10 ms.
+    pa_buffer_attr buffer;
+    buffer.maxlength = std::uint32_t(-1);
+    buffer.tlength = std::uint32_t(bufferFrames * frameBytes);
+    buffer.prebuf = 0;
+    buffer.minreq = std::uint32_t(Synth::sampleRate / 100 * frameBytes);
+    buffer.fragsize = std::uint32_t(-1);
+    m_pulse.pa_stream_set_state_callback(m_stream, &AudioOutput::onStreamState, this);
+    m_pulse.pa_stream_set_write_callback(m_stream, &AudioOutput::onWritable, this);
+    m_corked = true;
+    if (m_pulse.pa_stream_connect_playback(
+            m_stream, nullptr, &buffer, PA_STREAM_START_CORKED, nullptr, nullptr)
+        < 0)
+        m_pulse.pa_context_disconnect(m_context);
+}
+
+void AudioOutput::onStreamState(pa_stream *stream, void *self)
+{
+    auto *output = static_cast<AudioOutput *>(self);
+    switch (output->m_pulse.pa_stream_get_state(stream)) {
+    case PA_STREAM_READY:
+        output->m_ready = true;
+        // Sound asked for while the server was away plays from now.
+        if (output->m_everConnected)
+            output->rewrite();
+        output->m_everConnected = true;
+        break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        output->lose();
+        break;
+    default:
+        break;
+    }
+}
+
+void AudioOutput::lose()
+{
+    m_ready = false;
+    m_attemptEnded = true;
+    if (m_everConnected)
+        m_failure = Failure::Lost;
+}
+
+void AudioOutput::rewrite()
+{
+    cork(false);
+    m_lastWriteNs = steadyNowNs();
+    m_silentFrames = 0;
+    render(bufferFrames, PA_SEEK_RELATIVE_ON_READ);
+}
+
+void AudioOutput::onWritable(pa_stream *, std::size_t bytes, void *self)
+{
+    auto *output = static_cast<AudioOutput *>(self);
+    if (output->m_corked)
+        return;
+    output->m_lastWriteNs = steadyNowNs();
+    output->render(bytes / frameBytes, PA_SEEK_RELATIVE);
+    if (output->m_scheduler.isIdle() && output->m_silentFrames >= restAfterFrames)
+        output->cork(true);
+}
+
+void AudioOutput::render(std::size_t frames, int seek)
+{
+    // The first piece goes where `seek` says; the rest follows it.
+    auto where = pa_seek_mode_t(seek);
+    while (frames > 0) {
+        void *data = nullptr;
+        std::size_t bytes = frames * frameBytes;
+        if (m_pulse.pa_stream_begin_write(m_stream, &data, &bytes) < 0 || !data)
+            return;
+        auto *samples = static_cast<float *>(data);
+        const auto count = std::min(frames, bytes / frameBytes);
+        for (std::size_t done = 0; done < count;) {
+            const int span = m_scheduler.step(int(count - done));
+            m_synth.render(samples + done, span);
+            done += std::size_t(span);
+        }
+        const bool silent
+            = std::all_of(samples, samples + count, [](float sample) { return sample == 0; });
+        m_silentFrames = silent ? m_silentFrames + qint64(count) : 0;
+        m_pulse.pa_stream_write(m_stream, data, count * frameBytes, nullptr, 0, where);
+        where = PA_SEEK_RELATIVE;
+        frames -= count;
+    }
+}
+
+void AudioOutput::cork(bool corked)
+{
+    if (m_corked == corked)
+        return;
+    m_corked = corked;
+    if (pa_operation *operation = m_pulse.pa_stream_cork(m_stream, corked, nullptr, nullptr))
+        m_pulse.pa_operation_unref(operation);
 }
 
 } // namespace sound

@@ -1,51 +1,101 @@
-// The synth's way to the speakers: a FluidSynth audio driver through PulseAudio (which PipeWire
-// desktops serve too), then ALSA. The driver's own thread pulls samples from the synth, and a
-// score's notes are applied at their frames as it does (sound/notescheduler.h).
+// The synth's way to the speakers: a PulseAudio playback stream of our own (PipeWire desktops
+// serve the same API), on libpulse's threaded main loop. That loop's thread is the audio thread:
+// it renders the synth in the stream's write callback and alone touches the synth.
+//
+// The stream keeps a quarter of a second queued at the server, so a busy machine can keep the
+// audio thread from running for that long without the sink running dry. What the window asks for
+// is heard at once all the same: a new score, a click's note or a stop rewrites the queued audio
+// from the server's read position (a write that seeks relative to its read index), so nothing
+// already queued stands before it. After a second of silence the stream is corked and the audio
+// thread sleeps until the next sound.
+//
+// When the server goes away, the output says so, and tries again at the next sound, at most once
+// every few seconds.
 #pragma once
 
 #include "sound/notescheduler.h"
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <pulse/mainloop-api.h>
 
-struct _fluid_audio_driver_t;
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
 
 namespace sound {
 
 class Synth;
+struct PulseLibrary;
 
 class AudioOutput {
 public:
-    // Frames the driver pulls at a time.
-    static constexpr int periodFrames = 512;
+    // Frames kept queued at the server while sound plays.
+    static constexpr int bufferFrames = 11025;
 
-    // An output playing `synth`, or nothing and why not, in Japanese.
+    // An output playing `synth` through the libpulse of the library file `pulseLibrary`, and why it
+    // cannot be heard, in Japanese, if it cannot. Without libpulse there is no output; without a
+    // server the output is there, silent, and tries again at the next sound.
     struct Opened {
         std::unique_ptr<AudioOutput> output;
         QString reason;
     };
-    static Opened open(Synth &synth);
+    static Opened open(Synth &synth, const QByteArray &pulseLibrary);
 
     ~AudioOutput();
-    // Plays `events` from the next frame the driver pulls, in place of what was still to play.
-    void play(const QList<SoundEvent> &events) { m_scheduler.play(events); }
-    // Drops what was still to play and silences every note at once.
-    void silence() { m_scheduler.silence(); }
-    // True when the driver has asked for no samples for a while: its server has gone.
-    bool stalled() const;
     AudioOutput(const AudioOutput &) = delete;
     AudioOutput &operator=(const AudioOutput &) = delete;
 
+    // From any thread. Plays `events` from now, in place of what was still to play.
+    void play(const QList<SoundEvent> &events);
+    // From any thread. Drops what was still to play and silences every note at once.
+    void silence();
+    // Why nothing can be heard now, in Japanese; empty while the output works.
+    QString problem() const;
+    // From any thread. Looks for a server that has gone, if the last look was a while ago.
+    void retry();
+
 private:
-    explicit AudioOutput(Synth &synth);
-    static int pull(
-        void *output, int frames, int effectCount, float *effects[], int outCount, float *out[]);
+    enum class Failure { Unreachable, Lost };
+
+    AudioOutput(Synth &synth, const PulseLibrary &pulse);
+    // The audio thread's own, with the main loop's lock held:
+    void connect();
+    void release();
+    void retryIfDue();
+    void startStream();
+    // The connection failed, or the server went away.
+    void lose();
+    void rewrite();
+    void render(std::size_t frames, int seek);
+    void cork(bool corked);
+    static void onContextState(pa_context *context, void *self);
+    static void onStreamState(pa_stream *stream, void *self);
+    static void onWritable(pa_stream *stream, std::size_t bytes, void *self);
+    static void onWake(pa_mainloop_api *, pa_io_event *, int fd, pa_io_event_flags_t, void *self);
+    void wake();
 
     Synth &m_synth;
+    const PulseLibrary &m_pulse;
     NoteScheduler m_scheduler;
-    _fluid_audio_driver_t *m_driver = nullptr;
-    std::atomic<qint64> m_lastPullMs;
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_io_event *m_wakeEvent = nullptr;
+    int m_wakeFd = -1;
+    pa_context *m_context = nullptr;
+    pa_stream *m_stream = nullptr;
+    qint64 m_attemptNs = 0; // when the last connection was tried, on the steady clock
+    qint64 m_silentFrames = 0; // silent frames rendered since the last sound
+    bool m_everConnected = false;
+    bool m_attemptEnded = false; // the last connection failed or went away
+    std::atomic<bool> m_retryAsked = false;
+
+    // Read by problem() on the GUI thread.
+    std::atomic<bool> m_ready = false;
+    std::atomic<bool> m_corked = true;
+    std::atomic<Failure> m_failure = Failure::Unreachable;
+    std::atomic<qint64> m_lastWriteNs = 0; // when the server last asked for sound, steady clock
 };
 
 } // namespace sound

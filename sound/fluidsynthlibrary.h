@@ -38,9 +38,6 @@ struct FluidSynthLibrary {
     decltype(&::fluid_synth_noteoff) fluid_synth_noteoff = nullptr;
     decltype(&::fluid_synth_all_sounds_off) fluid_synth_all_sounds_off = nullptr;
     decltype(&::fluid_synth_write_float) fluid_synth_write_float = nullptr;
-    decltype(&::fluid_synth_process) fluid_synth_process = nullptr;
-    decltype(&::new_fluid_audio_driver2) new_fluid_audio_driver2 = nullptr;
-    decltype(&::delete_fluid_audio_driver) delete_fluid_audio_driver = nullptr;
 };
 
 } // namespace sound

@@ -17,8 +17,8 @@ struct LiveSound::Loading {
     QString reason;
 };
 
-void LiveSound::load(
-    const std::function<QStringList()> &findSoundfonts, const QByteArray &fluidSynth, Loading &into)
+void LiveSound::load(const std::function<QStringList()> &findSoundfonts,
+    const QByteArray &fluidSynth, const QByteArray &pulse, Loading &into)
 {
     const QStringList soundfonts = findSoundfonts();
     std::unique_ptr<Synth> synth;
@@ -38,26 +38,27 @@ void LiveSound::load(
         into.reason = reason;
         return;
     }
-    AudioOutput::Opened opened = AudioOutput::open(*synth);
+    AudioOutput::Opened opened = AudioOutput::open(*synth, pulse);
     into.synth = std::move(synth);
     into.output = std::move(opened.output);
     into.reason = opened.reason;
 }
 
-LiveSound::LiveSound(
-    std::function<QStringList()> findSoundfonts, QByteArray fluidSynth, QObject *parent)
-    : m_findSoundfonts(std::move(findSoundfonts)), m_fluidSynth(std::move(fluidSynth))
+LiveSound::LiveSound(std::function<QStringList()> findSoundfonts, QByteArray fluidSynth,
+    QByteArray pulse, QObject *parent)
+    : m_findSoundfonts(std::move(findSoundfonts)), m_fluidSynth(std::move(fluidSynth)),
+      m_pulse(std::move(pulse))
 {
     setParent(parent);
     m_watch.setInterval(250);
-    connect(&m_watch, &QTimer::timeout, this, &LiveSound::watchPlaying);
+    connect(&m_watch, &QTimer::timeout, this, &LiveSound::watch);
 }
 
 LiveSound::~LiveSound()
 {
     if (m_thread)
         m_thread->wait();
-    // The output's thread pulls from the synth: it stops first.
+    // The output's thread renders the synth: it stops first.
     m_output.reset();
 }
 
@@ -80,9 +81,8 @@ void LiveSound::start()
 {
     m_loading = std::make_unique<Loading>();
     m_thread = QThread::create(
-        [findSoundfonts = m_findSoundfonts, fluidSynth = m_fluidSynth, loading = m_loading.get()] {
-            load(findSoundfonts, fluidSynth, *loading);
-        });
+        [findSoundfonts = m_findSoundfonts, fluidSynth = m_fluidSynth, pulse = m_pulse,
+            loading = m_loading.get()] { load(findSoundfonts, fluidSynth, pulse, *loading); });
     m_thread->setParent(this);
     connect(m_thread, &QThread::finished, this, &LiveSound::finishLoading);
     m_thread->start(QThread::LowPriority);
@@ -96,53 +96,54 @@ void LiveSound::finishLoading()
     m_loading.reset();
     m_thread->deleteLater();
     m_thread = nullptr;
+    if (m_output && !m_reason.isEmpty())
+        m_watch.start();
     emit reasonChanged();
 }
 
-bool LiveSound::checkOutput()
+void LiveSound::checkOutput()
 {
-    if (!m_output || !m_reason.isEmpty())
-        return false;
-    if (!m_output->stalled())
-        return true;
-    // The stalled driver is kept until the end: deleting it would wait for its thread.
-    m_reason = QStringLiteral("音声の出力が止まりました (サーバーとの接続が切れました)");
+    if (!m_output)
+        return;
+    const QString reason = m_output->problem();
+    if (reason == m_reason)
+        return;
+    m_reason = reason;
     emit reasonChanged();
-    return false;
-}
-
-void LiveSound::noteOn(int key)
-{
-    if (checkOutput())
-        m_synth->noteOn(key);
-}
-
-void LiveSound::noteOff(int key)
-{
-    if (checkOutput())
-        m_synth->noteOff(key);
 }
 
 void LiveSound::play(const QList<SoundEvent> &events)
 {
-    if (!checkOutput())
+    if (!m_output)
         return;
+    // Played even while the output has a problem: a server that is back hears it, and one that
+    // went away is looked for again.
     m_output->play(events);
     m_playingUntil.setRemainingTime(events.isEmpty() ? 0 : qint64(events.last().atMs));
     m_watch.start();
-}
-
-void LiveSound::watchPlaying()
-{
-    if (!checkOutput() || m_playingUntil.hasExpired())
-        m_watch.stop();
+    checkOutput();
 }
 
 void LiveSound::silence()
 {
-    m_watch.stop();
-    if (checkOutput())
+    // A stop always reaches the output, whatever it last said of itself.
+    if (m_output)
         m_output->silence();
+}
+
+void LiveSound::retry()
+{
+    if (!m_output)
+        return;
+    m_output->retry();
+    m_watch.start();
+}
+
+void LiveSound::watch()
+{
+    checkOutput();
+    if (m_playingUntil.hasExpired() && m_reason.isEmpty())
+        m_watch.stop();
 }
 
 QString LiveSound::silenceReason() const

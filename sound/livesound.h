@@ -2,10 +2,11 @@
 // start-up never waits for them. Notes played before they are ready are not heard; if either
 // cannot be had, the program stays silent and says why.
 //
-// This is the one thread the program starts. It only loads: once it has finished, every call
-// comes from the GUI thread, and the audio driver's own thread renders what they play.
+// The loading thread only loads: once it has finished, every call comes from the GUI thread, and
+// the audio output's own thread renders what they play (sound/audiooutput.h).
 #pragma once
 
+#include "sound/pulselibrary.h"
 #include "sound/soundfont.h"
 #include "sound/soundoutput.h"
 #include "sound/synth.h"
@@ -28,9 +29,11 @@ class LiveSound : public SoundOutput {
     Q_OBJECT
 public:
     // The soundfonts that `findSoundfonts` gives, looked for on the loading thread, are tried in
-    // order; the first that loads is used. The synth is FluidSynth's library file `fluidSynth`.
+    // order; the first that loads is used. The synth is FluidSynth's library file `fluidSynth`,
+    // the output libpulse's file `pulse`.
     explicit LiveSound(std::function<QStringList()> findSoundfonts = systemSoundfonts,
-        QByteArray fluidSynth = Synth::installedFluidSynth, QObject *parent = nullptr);
+        QByteArray fluidSynth = Synth::installedFluidSynth,
+        QByteArray pulse = PulseLibrary::installed, QObject *parent = nullptr);
     ~LiveSound() override;
 
     // Starts loading once `window` has been painted for the first time.
@@ -40,11 +43,10 @@ public:
     // True once the synth and its output are ready.
     bool isReady() const { return m_output && m_reason.isEmpty(); }
 
-    void noteOn(int key) override;
-    void noteOff(int key) override;
     void play(const QList<SoundEvent> &events) override;
     void silence() override;
     QString silenceReason() const override;
+    void retry() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,21 +56,21 @@ private:
     struct Loading;
     // Runs on the loading thread: the first soundfont that loads, then its output.
     static void load(const std::function<QStringList()> &findSoundfonts,
-        const QByteArray &fluidSynth, Loading &into);
+        const QByteArray &fluidSynth, const QByteArray &pulse, Loading &into);
     void finishLoading();
-    // Called before each note, and while a score plays: an output whose server has gone becomes
-    // silence with a reason.
-    bool checkOutput();
-    void watchPlaying();
+    // Takes the output's problem as the reason, and says so when it changed.
+    void checkOutput();
+    void watch();
 
     std::function<QStringList()> m_findSoundfonts;
     QByteArray m_fluidSynth;
+    QByteArray m_pulse;
     std::unique_ptr<Loading> m_loading;
     QThread *m_thread = nullptr;
     std::unique_ptr<Synth> m_synth;
     std::unique_ptr<AudioOutput> m_output;
     QString m_reason;
-    // Checks the output until the score it plays has ended.
+    // Checks the output while a score plays, and while it has a problem, until it has none.
     QTimer m_watch;
     QDeadlineTimer m_playingUntil;
 };

@@ -9,26 +9,20 @@ namespace sound {
 
 NotePreview::NotePreview(SoundOutput &output, QObject *parent) : QObject(parent), m_output(output)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &NotePreview::release);
 }
 
 void NotePreview::play(int key, int tempo)
 {
-    release();
-    m_output.noteOn(key);
+    const double lengthMs = eighthMs(tempo);
+    QList<SoundEvent> events;
+    // The note still sounding ends where this one starts.
+    if (m_sounding >= 0 && !m_soundingUntil.hasExpired())
+        events.append({ 0, SoundEvent::Kind::NoteOff, m_sounding, 0 });
+    events.append({ 0, SoundEvent::Kind::NoteOn, key, 0 });
+    events.append({ lengthMs, SoundEvent::Kind::NoteOff, key, 0 });
+    m_output.play(events);
     m_sounding = key;
-    m_timer.start(int(std::lround(eighthMs(tempo))));
-}
-
-void NotePreview::release()
-{
-    m_timer.stop();
-    if (m_sounding < 0)
-        return;
-    m_output.noteOff(m_sounding);
-    m_sounding = -1;
+    m_soundingUntil.setRemainingTime(qint64(std::ceil(lengthMs)));
 }
 
 } // namespace sound

@@ -1,8 +1,9 @@
 // The sound of a note as it is entered: about an eighth at the tempo, cut off by the next one.
+// Its end is timed by the output's clock, with its start, so that a busy window cannot hold it.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
-#include <QTimer>
 
 namespace sound {
 
@@ -16,11 +17,9 @@ public:
     void play(int key, int tempo);
 
 private:
-    void release();
-
     SoundOutput &m_output;
-    QTimer m_timer;
-    int m_sounding = -1; // the key still sounding, or -1
+    int m_sounding = -1; // the key of the last note
+    QDeadlineTimer m_soundingUntil; // when it ends
 };
 
 } // namespace sound

@@ -9,29 +9,41 @@ namespace sound {
 
 void NoteScheduler::play(const QList<SoundEvent> &events)
 {
-    // What was to play is freed after the lock is released, out of the renderer's way.
-    std::vector<Due> due;
-    due.reserve(events.size());
-    const std::lock_guard lock(m_mutex);
+    Queued score { false, {} };
+    score.due.reserve(events.size());
     for (const SoundEvent &event : events)
-        due.push_back({ m_frame + std::llround(event.atMs * Synth::sampleRate / 1000), event.kind,
-            event.key });
-    m_due.swap(due);
-    m_next = 0;
+        score.due.push_back(
+            { std::llround(event.atMs * Synth::sampleRate / 1000), event.kind, event.key });
+    const std::lock_guard lock(m_queueMutex);
+    m_queued.push_back(std::move(score));
 }
 
 void NoteScheduler::silence()
 {
-    std::vector<Due> dropped;
-    const std::lock_guard lock(m_mutex);
-    m_due.swap(dropped);
-    m_next = 0;
-    m_synth.silence();
+    const std::lock_guard lock(m_queueMutex);
+    m_queued.push_back({ true, {} });
+}
+
+bool NoteScheduler::takeQueued()
+{
+    std::vector<Queued> taken;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        taken.swap(m_queued);
+    }
+    for (Queued &queued : taken) {
+        if (queued.silence)
+            m_synth.silence();
+        for (Due &event : queued.due)
+            event.frame += m_frame;
+        m_due.swap(queued.due);
+        m_next = 0;
+    }
+    return !taken.empty();
 }
 
 int NoteScheduler::step(int frames)
 {
-    const std::lock_guard lock(m_mutex);
     for (; m_next < m_due.size() && m_due[m_next].frame <= m_frame; ++m_next) {
         const Due &event = m_due[m_next];
         if (event.kind == SoundEvent::Kind::NoteOn)

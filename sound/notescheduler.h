@@ -1,9 +1,11 @@
 // Plays a timeline by the synth's own clock of samples: whoever renders the synth (the audio
-// driver's thread, or the offline render) steps through the frames here, and each event is applied
+// output's thread, or the offline render) steps through the frames here, and each event is applied
 // at its frame. So a score keeps its lengths however many frames the renderer asks for at a time,
-// and however late in a period the window asked for it.
+// and however late in a buffer the window asked for it.
 //
-// play() and silence() may come from another thread than the renderer's.
+// play() and silence() may come from any thread: they only queue what they were given, under a
+// lock held for no more than the queueing. The renderer's thread takes the queue when it is ready
+// to render from the next frame (takeQueued()), and alone touches the synth and the timeline.
 #pragma once
 
 #include "sound/timeline.h"
@@ -19,13 +21,21 @@ class NoteScheduler {
 public:
     explicit NoteScheduler(Synth &synth) : m_synth(synth) { }
 
-    // Plays `events` from the next frame to be rendered, in place of what was still to play.
+    // Plays `events` from the next frame rendered after they are taken, in place of what was still
+    // to play.
     void play(const QList<SoundEvent> &events);
-    // Drops what was still to play and silences every note at once.
+    // Drops what was still to play and silences every note at once, once taken.
     void silence();
-    // Applies the events due at the next frame and returns how many frames can be rendered before
-    // the next event, at most `frames`; the caller renders that many, and the clock moves on.
+
+    // The renderer's thread: applies what play() and silence() queued, in their order; true when
+    // anything was queued.
+    bool takeQueued();
+    // The renderer's thread: applies the events due at the next frame and returns how many frames
+    // can be rendered before the next event, at most `frames`; the caller renders that many, and
+    // the clock moves on.
     int step(int frames);
+    // The renderer's thread: true when no event is still to come.
+    bool isIdle() const { return m_next == m_due.size(); }
 
 private:
     struct Due {
@@ -33,9 +43,17 @@ private:
         SoundEvent::Kind kind;
         int key;
     };
+    // A score to play, its frames counted from where it starts; or a silence, with no events.
+    struct Queued {
+        bool silence;
+        std::vector<Due> due;
+    };
 
     Synth &m_synth;
-    std::mutex m_mutex; // guards everything below
+    std::mutex m_queueMutex; // guards m_queued alone
+    std::vector<Queued> m_queued;
+
+    // The renderer's own.
     qint64 m_frame = 0; // the next frame to be rendered
     std::vector<Due> m_due;
     std::size_t m_next = 0; // the first of m_due not yet applied

@@ -23,6 +23,7 @@ std::vector<float> renderOffline(
     std::vector<float> samples(frameAt(endMs + tailMs));
     NoteScheduler scheduler(synth);
     scheduler.play(events);
+    scheduler.takeQueued();
     qsizetype rendered = 0;
     const auto renderTo = [&](qsizetype frame) {
         frame = std::min<qsizetype>(frame, samples.size());
@@ -35,6 +36,7 @@ std::vector<float> renderOffline(
     if (stopAtMs) {
         renderTo(frameAt(*stopAtMs));
         scheduler.silence();
+        scheduler.takeQueued();
     }
     renderTo(qsizetype(samples.size()));
     return samples;

@@ -15,12 +15,19 @@ ScorePlayer::ScorePlayer(std::unique_ptr<SoundOutput> output, Memo &memo, UserPr
     connect(&m_playback, &Playback::noteStarted, this, &ScorePlayer::showNote);
     connect(&m_playback, &Playback::finished, this, [this] { clearPlaying(m_memo); });
     connect(m_memo.document(), &QTextDocument::contentsChanged, this, &ScorePlayer::stop);
+    // An output that stops being heard ends playback, so that no note stays marked.
+    connect(m_output.get(), &SoundOutput::reasonChanged, this, [this] {
+        if (!m_output->silenceReason().isEmpty())
+            stop();
+    });
 }
 
 void ScorePlayer::play()
 {
     const QString reason = m_output->silenceReason();
     if (!reason.isEmpty()) {
+        // The next 再生 may find the server back.
+        m_output->retry();
         m_prompts.inform(m_caption, QStringLiteral("音が出ません: ") + reason);
         return;
     }

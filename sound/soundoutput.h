@@ -13,8 +13,6 @@ class SoundOutput : public QObject {
     Q_OBJECT
 public:
     // Calls before the sound is ready, or without any, do nothing.
-    virtual void noteOn(int key) = 0;
-    virtual void noteOff(int key) = 0;
     // Plays `events` from now, each at its time by the output's own clock, in place of what was
     // still to play.
     virtual void play(const QList<SoundEvent> &events) = 0;
@@ -22,6 +20,8 @@ public:
     virtual void silence() = 0;
     // Why nothing can be heard, in Japanese; empty while the sound works or is still loading.
     virtual QString silenceReason() const = 0;
+    // Asks an output that has lost its audio server to look for it again.
+    virtual void retry() = 0;
 
 signals:
     // The silence reason changed.

@@ -5,6 +5,7 @@
 #include "sound/presetextract.h"
 
 #include <QFile>
+#include <algorithm>
 #include <malloc.h>
 #include <vector>
 
@@ -52,6 +53,9 @@ Synth::Synth(const FluidSynthLibrary &library, bool dynamicSampleLoading)
         m_settings, "synth.dynamic-sample-loading", dynamicSampleLoading);
     m_library->fluid_settings_setint(m_settings, "synth.reverb.active", 0);
     m_library->fluid_settings_setint(m_settings, "synth.chorus.active", 0);
+    // One thread at a time plays and renders a synth (the audio output's, or an offline render's
+    // caller), so FluidSynth's own lock around every call would only cost.
+    m_library->fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);
     m_synth = m_library->new_fluid_synth(m_settings);
 }
 
@@ -142,10 +146,17 @@ void Synth::silence()
 
 void Synth::render(float *samples, int frames)
 {
-    std::vector<float> right(frames);
-    m_library->fluid_synth_write_float(m_synth, frames, samples, 0, 1, right.data(), 0, 1);
-    for (int i = 0; i < frames; ++i)
-        samples[i] = (samples[i] + right[i]) / 2;
+    // In pieces through a buffer on the stack: the audio thread renders here, and must not wait
+    // for the heap.
+    constexpr int pieceFrames = 1024;
+    float right[pieceFrames];
+    for (int done = 0; done < frames; done += pieceFrames) {
+        const int piece = std::min(pieceFrames, frames - done);
+        float *left = samples + done;
+        m_library->fluid_synth_write_float(m_synth, piece, left, 0, 1, right, 0, 1);
+        for (int i = 0; i < piece; ++i)
+            left[i] = (left[i] + right[i]) / 2;
+    }
 }
 
 } // namespace sound

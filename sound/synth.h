@@ -3,8 +3,8 @@
 // given a soundfont of the harmonica alone, taken out of the file (sound/presetextract.h), so that
 // it holds neither the other instruments' samples nor its structures for their zones.
 //
-// Its calls may come from any thread: FluidSynth locks its own state, so the GUI thread plays
-// notes while an audio driver's thread renders them. FluidSynth itself is loaded when the first
+// A synth is played and rendered by one thread at a time: the audio output's thread
+// (sound/audiooutput.h), or whoever renders it offline. FluidSynth itself is loaded when the first
 // synth is (sound/fluidsynthlibrary.h).
 #pragma once
 
@@ -49,9 +49,8 @@ public:
     // Renders the next `frames` frames, mono.
     void render(float *samples, int frames);
 
-    // For an audio driver playing this synth.
+    // For probes that play FluidSynth directly.
     const FluidSynthLibrary &library() const { return *m_library; }
-    _fluid_hashtable_t *settings() const { return m_settings; }
     _fluid_synth_t *fluidSynth() const { return m_synth; }
 
 private:

@@ -1,6 +1,7 @@
-// The scheduler that times a score on the synth's own clock of samples, as the audio driver's
+// The scheduler that times a score on the synth's own clock of samples, as the audio output's
 // thread renders it: the same sound however many frames each pull asks for, a score played while
-// the synth is already running starts at the next frame, and a new score after a stop plays alone.
+// the synth is already running starts at the next frame, a new score after a stop plays alone, and
+// scores played and stopped from one thread while another renders.
 #include "sound/audiooutput.h"
 #include "sound/notescheduler.h"
 #include "sound/offlinerender.h"
@@ -8,7 +9,9 @@
 #include "sound/synth.h"
 
 #include <QTest>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using sound::NoteScheduler;
@@ -18,6 +21,8 @@ using sound::Synth;
 namespace {
 
 constexpr int blockFrames = 64;
+// What the audio server asks the live output for at a time: 10 ms.
+constexpr int requestFrames = Synth::sampleRate / 100;
 
 std::unique_ptr<Synth> loadSynth()
 {
@@ -35,12 +40,13 @@ const QList<SoundEvent> tune {
 };
 constexpr double tuneTailMs = 300;
 
-// Renders `frames` frames of `synth` through `scheduler`, `period` frames a pull, as the driver's
-// thread does: each pull is cut where an event is due.
+// Renders `frames` frames of `synth` through `scheduler`, `period` frames a pull, as the output's
+// thread does: what was queued is taken before a pull, and each pull is cut where an event is due.
 std::vector<float> renderPulls(Synth &synth, NoteScheduler &scheduler, qsizetype frames, int period)
 {
     std::vector<float> samples(frames);
     for (qsizetype pulled = 0; pulled < frames; pulled += period) {
+        scheduler.takeQueued();
         const int pull = int(std::min<qsizetype>(period, frames - pulled));
         for (int done = 0; done < pull;) {
             const int span = scheduler.step(pull - done);
@@ -75,6 +81,7 @@ private slots:
     void startsAtTheNextFrame_data();
     void startsAtTheNextFrame();
     void restartPlaysTheNewScoreAlone();
+    void playAndStopWhileAnotherThreadRenders();
 
 private:
     std::vector<float> m_tune; // the tune rendered in one go
@@ -94,7 +101,8 @@ void NoteSchedulerTest::sameSoundInAnyPull_data()
     QTest::newRow("63 frames") << 63;
     QTest::newRow("one block") << blockFrames;
     QTest::newRow("100 frames") << 100;
-    QTest::newRow("the live period") << sound::AudioOutput::periodFrames;
+    QTest::newRow("a server's request") << requestFrames;
+    QTest::newRow("the live buffer") << sound::AudioOutput::bufferFrames;
     QTest::newRow("4096 frames") << 4096;
 }
 
@@ -114,7 +122,10 @@ void NoteSchedulerTest::startsAtTheNextFrame_data()
 {
     QTest::addColumn<int>("runningFrames");
     QTest::newRow("after 16 blocks") << 16 * blockFrames;
-    QTest::newRow("after three live periods") << 3 * sound::AudioOutput::periodFrames;
+    // FluidSynth starts a note at the start of its block: a score is exact to the frame where it
+    // starts on a block.
+    QTest::newRow("after a live buffer's whole blocks")
+        << sound::AudioOutput::bufferFrames / blockFrames * blockFrames;
 }
 
 void NoteSchedulerTest::startsAtTheNextFrame()
@@ -123,12 +134,11 @@ void NoteSchedulerTest::startsAtTheNextFrame()
 
     std::unique_ptr<Synth> synth = loadSynth();
     NoteScheduler scheduler(*synth);
-    const std::vector<float> before
-        = renderPulls(*synth, scheduler, runningFrames, sound::AudioOutput::periodFrames);
+    const std::vector<float> before = renderPulls(*synth, scheduler, runningFrames, requestFrames);
     QCOMPARE(loudest(before), 0.0f);
     scheduler.play(tune);
-    const std::vector<float> after = renderPulls(
-        *synth, scheduler, qsizetype(m_tune.size()), sound::AudioOutput::periodFrames);
+    const std::vector<float> after
+        = renderPulls(*synth, scheduler, qsizetype(m_tune.size()), requestFrames);
     QVERIFY(after == m_tune);
 }
 
@@ -143,14 +153,13 @@ void NoteSchedulerTest::restartPlaysTheNewScoreAlone()
         { 800, SoundEvent::Kind::NoteOff, 96, 1 } };
     scheduler.play(first);
     const qsizetype restartFrame = 100 * blockFrames; // 145 ms, within the first note
-    const std::vector<float> start
-        = renderPulls(*synth, scheduler, restartFrame, sound::AudioOutput::periodFrames);
+    const std::vector<float> start = renderPulls(*synth, scheduler, restartFrame, requestFrames);
     QVERIFY(loudest(start) > 0.01f);
 
     scheduler.silence();
     scheduler.play(tune);
-    const std::vector<float> after = renderPulls(
-        *synth, scheduler, qsizetype(m_tune.size()), sound::AudioOutput::periodFrames);
+    const std::vector<float> after
+        = renderPulls(*synth, scheduler, qsizetype(m_tune.size()), requestFrames);
     // A synth that has played is not quite a new one: the tune differs from its render alone by
     // 0.3 % of its loudest sample, far below hearing; a note of the first score would be louder.
     QCOMPARE(qsizetype(after.size()), qsizetype(m_tune.size()));
@@ -159,9 +168,44 @@ void NoteSchedulerTest::restartPlaysTheNewScoreAlone()
         difference = std::max(difference, std::abs(after[i] - m_tune[i]));
     QVERIFY2(difference < loudest(m_tune) / 100, qPrintable(QString::number(difference)));
     // Nothing of the first score, not even its note at 400 ms, once the tune has faded.
-    const std::vector<float> rest
-        = renderPulls(*synth, scheduler, framesOf(800), sound::AudioOutput::periodFrames);
+    const std::vector<float> rest = renderPulls(*synth, scheduler, framesOf(800), requestFrames);
     QCOMPARE(loudest(rest), 0.0f);
+}
+
+// The window plays and stops from its thread while the output's thread takes and renders, as the
+// program does (the thread sanitizer build runs this to find what they share unguarded). After the
+// last stop, nothing more is heard once the notes it cut have gone.
+void NoteSchedulerTest::playAndStopWhileAnotherThreadRenders()
+{
+    std::unique_ptr<Synth> synth = loadSynth();
+    NoteScheduler scheduler(*synth);
+    std::atomic<bool> stopping = false;
+    std::atomic<int> pulls = 0;
+    std::thread renderer([&] {
+        std::vector<float> buffer(requestFrames);
+        while (!stopping) {
+            scheduler.takeQueued();
+            for (int done = 0; done < requestFrames;) {
+                const int span = scheduler.step(requestFrames - done);
+                synth->render(buffer.data() + done, span);
+                done += span;
+            }
+            ++pulls;
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        scheduler.play(tune);
+        if (round % 3 == 0)
+            scheduler.silence();
+        const int seen = pulls;
+        while (pulls == seen)
+            std::this_thread::yield();
+    }
+    scheduler.silence();
+    stopping = true;
+    renderer.join();
+    const std::vector<float> after = renderPulls(*synth, scheduler, framesOf(50), requestFrames);
+    QCOMPARE(loudest(after), 0.0f);
 }
 
 QTEST_GUILESS_MAIN(NoteSchedulerTest)

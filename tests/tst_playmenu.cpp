@@ -147,19 +147,19 @@ void PlayMenuTest::clickSoundsItsNote()
 
     m_window->control<QAction>(keyAction)->trigger();
     m_window->clickCell(column, row);
-    QCOMPARE(m_window->sound->log, QStringList({ u"on "_s + QString::number(key) }));
-    // About an eighth at tempo 100.
-    QTRY_COMPARE(m_window->sound->log.size(), 2);
-    QCOMPARE(m_window->sound->log.last(), u"off "_s + QString::number(key));
-    const qint64 heldMs = m_window->sound->times[1] - m_window->sound->times[0];
-    QVERIFY2(heldMs >= 290, qPrintable(QString::number(heldMs)));
+    // An eighth at tempo 100, timed by the output's clock.
+    const QString note = QString::number(key);
+    QCOMPARE(m_window->sound->log,
+        QStringList({ u"on "_s + note + u" at 0"_s, u"off "_s + note + u" at 300"_s }));
 }
 
 void PlayMenuTest::nextClickCutsTheNote()
 {
     m_window->clickCell(4, 1);
     QTest::keyClick(m_window->grid(), Qt::Key_Right);
-    QCOMPARE(m_window->sound->log.mid(0, 3), QStringList({ u"on 72"_s, u"off 72"_s, u"on 76"_s }));
+    QCOMPARE(m_window->sound->log,
+        QStringList({ u"on 72 at 0"_s, u"off 72 at 300"_s, u"off 72 at 0"_s, u"on 76 at 0"_s,
+            u"off 76 at 300"_s }));
     QCOMPARE(m_window->memo()->line(0), u" ド(４:ふ) ミ(５:ふ)"_s);
 }
 

@@ -31,10 +31,6 @@ private:
 void SoundFailuresTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    // No test here reaches a real sound device: ALSA finds no device in an empty configuration.
-    QFile empty(m_dir.filePath(u"alsa.conf"_s));
-    QVERIFY(empty.open(QIODevice::WriteOnly));
-    qputenv("ALSA_CONFIG_PATH", QFile::encodeName(empty.fileName()));
     QFile notSoundfont(m_dir.filePath(u"notes.sf2"_s));
     QVERIFY(notSoundfont.open(QIODevice::WriteOnly));
     notSoundfont.write("RIFF\x04\x00\x00\x00WAVEthis is no soundfont");
@@ -64,9 +60,8 @@ void SoundFailuresTest::silent_data()
     QTest::newRow("file that is not a soundfont")
         << QStringList { notSoundfont } << installed
         << u"サウンドフォントではありません: "_s + notSoundfont;
-    QTest::newRow("no audio server")
-        << sound::systemSoundfonts() << installed
-        << u"音声の出力先がありません (PulseAudio も ALSA も開けません)"_s;
+    QTest::newRow("no audio server") << sound::systemSoundfonts() << installed
+                                     << u"音声の出力先がありません (PulseAudio に接続できません)"_s;
 }
 
 void SoundFailuresTest::silent()

@@ -12,14 +12,12 @@ class RecordingSound : public sound::SoundOutput {
 public:
     RecordingSound() { m_clock.start(); }
 
-    // "on <key>", "off <key>" and "silence", one per call; a timeline played gives "on <key> at
-    // <ms>" and "off <key> at <ms>", one per event.
+    // A timeline played gives "on <key> at <ms>" and "off <key> at <ms>", one per event;
+    // "silence" and "retry", one per call.
     QStringList log;
     // Milliseconds since construction of each entry of log.
     QList<qint64> times;
 
-    void noteOn(int key) override { record(u"on " + QString::number(key)); }
-    void noteOff(int key) override { record(u"off " + QString::number(key)); }
     void play(const QList<sound::SoundEvent> &events) override
     {
         for (const sound::SoundEvent &event : events) {
@@ -28,6 +26,7 @@ public:
         }
     }
     void silence() override { record(QStringLiteral("silence")); }
+    void retry() override { record(QStringLiteral("retry")); }
     QString silenceReason() const override { return m_reason; }
 
     void setSilenceReason(const QString &reason)

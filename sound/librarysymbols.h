@@ -1,0 +1,53 @@
+// Loading the libraries the sound loads at run time rather than links (FluidSynth, PulseAudio):
+// each into a table of typed function pointers, resolved by name, once per file for the whole
+// program.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <dlfcn.h>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace sound {
+
+// Sets `function` to the function `name` of the library `handle`; false when it has none.
+template<typename Function>
+bool resolveSymbol(void *handle, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    return function != nullptr;
+}
+
+// The table of the library file `fileName`, or nothing and why not: `noLibrary` when the file
+// does not load, `noFunction` with the name of the first function that `resolveAll(handle, table)`
+// did not find (it returns that name, or nullptr). Each file is loaded on the first call from any
+// thread and stays loaded until the program ends, so the table lives as long.
+template<typename Table, typename ResolveAll>
+std::pair<const Table *, QString> loadLibraryOnce(const QByteArray &fileName,
+    const QString &noLibrary, const QString &noFunction, ResolveAll resolveAll)
+{
+    static std::mutex mutex;
+    static std::map<QByteArray, std::pair<std::unique_ptr<Table>, QString>> opened;
+    const std::lock_guard lock(mutex);
+    auto found = opened.find(fileName);
+    if (found != opened.end())
+        return { found->second.first.get(), found->second.second };
+    std::pair<std::unique_ptr<Table>, QString> result;
+    if (void *handle = dlopen(fileName.constData(), RTLD_NOW | RTLD_LOCAL)) {
+        auto table = std::make_unique<Table>();
+        if (const char *missing = resolveAll(handle, *table)) {
+            dlclose(handle);
+            result.second = noFunction.arg(QLatin1StringView(missing));
+        } else {
+            result.first = std::move(table);
+        }
+    } else {
+        result.second = noLibrary;
+    }
+    found = opened.emplace(fileName, std::move(result)).first;
+    return { found->second.first.get(), found->second.second };
+}
+
+} // namespace sound

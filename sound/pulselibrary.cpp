@@ -1,0 +1,47 @@
+#include "sound/pulselibrary.h"
+
+#include "sound/librarysymbols.h"
+
+namespace sound {
+
+PulseLibrary::Loaded PulseLibrary::load(const QByteArray &fileName)
+{
+    const auto [library, reason] = loadLibraryOnce<PulseLibrary>(fileName,
+        QStringLiteral("PulseAudio のライブラリがありません (libpulse0)"),
+        QStringLiteral("PulseAudio の関数がありません: %1"),
+        [](void *handle, PulseLibrary &library) -> const char * {
+    // Each function under its own name, so that no name can pair with another's type.
+#define VINTROPE_RESOLVE(name)                                                                     \
+    if (!resolveSymbol(handle, #name, library.name))                                               \
+        return #name;
+            VINTROPE_RESOLVE(pa_threaded_mainloop_new)
+            VINTROPE_RESOLVE(pa_threaded_mainloop_free)
+            VINTROPE_RESOLVE(pa_threaded_mainloop_start)
+            VINTROPE_RESOLVE(pa_threaded_mainloop_stop)
+            VINTROPE_RESOLVE(pa_threaded_mainloop_lock)
+            VINTROPE_RESOLVE(pa_threaded_mainloop_unlock)
+            VINTROPE_RESOLVE(pa_threaded_mainloop_get_api)
+            VINTROPE_RESOLVE(pa_context_new)
+            VINTROPE_RESOLVE(pa_context_connect)
+            VINTROPE_RESOLVE(pa_context_disconnect)
+            VINTROPE_RESOLVE(pa_context_unref)
+            VINTROPE_RESOLVE(pa_context_get_state)
+            VINTROPE_RESOLVE(pa_context_set_state_callback)
+            VINTROPE_RESOLVE(pa_stream_new)
+            VINTROPE_RESOLVE(pa_stream_connect_playback)
+            VINTROPE_RESOLVE(pa_stream_disconnect)
+            VINTROPE_RESOLVE(pa_stream_unref)
+            VINTROPE_RESOLVE(pa_stream_get_state)
+            VINTROPE_RESOLVE(pa_stream_set_state_callback)
+            VINTROPE_RESOLVE(pa_stream_set_write_callback)
+            VINTROPE_RESOLVE(pa_stream_begin_write)
+            VINTROPE_RESOLVE(pa_stream_write)
+            VINTROPE_RESOLVE(pa_stream_cork)
+            VINTROPE_RESOLVE(pa_operation_unref)
+#undef VINTROPE_RESOLVE
+            return nullptr;
+        });
+    return { library, reason };
+}
+
+} // namespace sound
