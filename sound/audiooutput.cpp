@@ -39,13 +39,15 @@ AudioOutput::AudioOutput(Synth &synth, const PulseLibrary &pulse)
 {
 }
 
-AudioOutput::Opened AudioOutput::open(Synth &synth, const QByteArray &pulseLibrary)
+AudioOutput::Opened AudioOutput::open(
+    Synth &synth, const QByteArray &pulseLibrary, std::function<void()> changed)
 {
     const PulseLibrary::Loaded pulse = PulseLibrary::load(pulseLibrary);
     if (!pulse.library)
         return { nullptr, pulse.reason };
     std::unique_ptr<AudioOutput> output(new AudioOutput(synth, *pulse.library));
     const PulseLibrary &pa = *pulse.library;
+    output->m_changed = std::move(changed);
     output->m_loop = pa.pa_threaded_mainloop_new();
     output->m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (!output->m_loop || output->m_wakeFd < 0)
@@ -224,8 +226,11 @@ void AudioOutput::onStreamState(pa_stream *stream, void *self)
     case PA_STREAM_READY:
         output->m_ready = true;
         // Sound asked for while the server was away plays from now.
-        if (output->m_everConnected)
+        if (output->m_everConnected) {
             output->rewrite();
+            if (output->m_changed)
+                output->m_changed();
+        }
         output->m_everConnected = true;
         break;
     case PA_STREAM_FAILED:
@@ -239,10 +244,12 @@ void AudioOutput::onStreamState(pa_stream *stream, void *self)
 
 void AudioOutput::lose()
 {
-    m_ready = false;
+    const bool wasReady = m_ready.exchange(false);
     m_attemptEnded = true;
     if (m_everConnected)
         m_failure = Failure::Lost;
+    if (wasReady && m_changed)
+        m_changed();
 }
 
 void AudioOutput::rewrite()

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <pulse/mainloop-api.h>
 
@@ -37,12 +38,14 @@ public:
 
     // An output playing `synth` through the libpulse of the library file `pulseLibrary`, and why it
     // cannot be heard, in Japanese, if it cannot. Without libpulse there is no output; without a
-    // server the output is there, silent, and tries again at the next sound.
+    // server the output is there, silent, and tries again at the next sound. `changed` is called
+    // on the audio thread when the server goes away or is found again.
     struct Opened {
         std::unique_ptr<AudioOutput> output;
         QString reason;
     };
-    static Opened open(Synth &synth, const QByteArray &pulseLibrary);
+    static Opened open(
+        Synth &synth, const QByteArray &pulseLibrary, std::function<void()> changed = {});
 
     ~AudioOutput();
     AudioOutput(const AudioOutput &) = delete;
@@ -80,6 +83,7 @@ private:
     Synth &m_synth;
     const PulseLibrary &m_pulse;
     NoteScheduler m_scheduler;
+    std::function<void()> m_changed;
     pa_threaded_mainloop *m_loop = nullptr;
     pa_io_event *m_wakeEvent = nullptr;
     int m_wakeFd = -1;

@@ -18,7 +18,7 @@ struct LiveSound::Loading {
 };
 
 void LiveSound::load(const std::function<QStringList()> &findSoundfonts,
-    const QByteArray &fluidSynth, const QByteArray &pulse, Loading &into)
+    const QByteArray &fluidSynth, const QByteArray &pulse, LiveSound *sound, Loading &into)
 {
     const QStringList soundfonts = findSoundfonts();
     std::unique_ptr<Synth> synth;
@@ -38,7 +38,10 @@ void LiveSound::load(const std::function<QStringList()> &findSoundfonts,
         into.reason = reason;
         return;
     }
-    AudioOutput::Opened opened = AudioOutput::open(*synth, pulse);
+    // The output's news reaches the GUI thread as a queued call, dropped if the sound has gone.
+    AudioOutput::Opened opened = AudioOutput::open(*synth, pulse, [sound] {
+        QMetaObject::invokeMethod(sound, &LiveSound::checkOutput, Qt::QueuedConnection);
+    });
     into.synth = std::move(synth);
     into.output = std::move(opened.output);
     into.reason = opened.reason;
@@ -80,9 +83,10 @@ bool LiveSound::eventFilter(QObject *watched, QEvent *event)
 void LiveSound::start()
 {
     m_loading = std::make_unique<Loading>();
-    m_thread = QThread::create(
-        [findSoundfonts = m_findSoundfonts, fluidSynth = m_fluidSynth, pulse = m_pulse,
-            loading = m_loading.get()] { load(findSoundfonts, fluidSynth, pulse, *loading); });
+    m_thread = QThread::create([findSoundfonts = m_findSoundfonts, fluidSynth = m_fluidSynth,
+                                   pulse = m_pulse, sound = this, loading = m_loading.get()] {
+        load(findSoundfonts, fluidSynth, pulse, sound, *loading);
+    });
     m_thread->setParent(this);
     connect(m_thread, &QThread::finished, this, &LiveSound::finishLoading);
     m_thread->start(QThread::LowPriority);

@@ -56,7 +56,7 @@ private:
     struct Loading;
     // Runs on the loading thread: the first soundfont that loads, then its output.
     static void load(const std::function<QStringList()> &findSoundfonts,
-        const QByteArray &fluidSynth, const QByteArray &pulse, Loading &into);
+        const QByteArray &fluidSynth, const QByteArray &pulse, LiveSound *sound, Loading &into);
     void finishLoading();
     // Takes the output's problem as the reason, and says so when it changed.
     void checkOutput();

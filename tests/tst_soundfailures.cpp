@@ -1,7 +1,8 @@
 // The program without sound: no FluidSynth library, a library without FluidSynth's functions, no
-// soundfont, a file that is not one, no audio server, and the server killed while a score plays. In
-// each the window goes on, notes are still entered, the 再生 menu's first item says why, and asking
-// to play shows it once.
+// libpulse, no soundfont, a file that is not one, no audio server, and the server killed while a
+// score plays. In each the window goes on, notes are still entered, the 再生 menu's first item says
+// why, and asking to play shows it once. And a server that stalls or goes away and comes back: the
+// sound comes back with it, and 停止 still stops.
 #include "sound/livesound.h"
 #include "sound/soundfont.h"
 #include "sound/synth.h"
@@ -10,8 +11,95 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A PulseAudio server of the test's own, with one null sink, on a socket in `dir`.
+class SoundServer {
+public:
+    explicit SoundServer(const QString &dir) : m_dir(dir) { }
+    ~SoundServer() { stop(); }
+
+    // Starts the server and points the program's clients at it; false when it does not start.
+    bool start()
+    {
+        const QString pulseaudio = QStandardPaths::findExecutable(u"pulseaudio"_s);
+        if (pulseaudio.isEmpty())
+            return false;
+        const QString socket = m_dir + u"/native"_s;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"PULSE_RUNTIME_PATH"_s, m_dir + u"/pulse"_s);
+        m_server.setProcessEnvironment(environment);
+        m_server.start(pulseaudio,
+            { u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"-L"_s,
+                u"module-null-sink sink_name=null"_s, u"-L"_s,
+                u"module-native-protocol-unix socket="_s + socket + u" auth-anonymous=1"_s });
+        if (!m_server.waitForStarted())
+            return false;
+        qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + socket));
+        QDeadlineTimer until(5000);
+        while (!until.hasExpired() && !answers())
+            QTest::qWait(50);
+        return answers();
+    }
+    void stop()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(m_server.processId()), SIGCONT);
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+    // Stops the server's process, as a machine that stalls it for a while does, and resumes it.
+    void pause() const { ::kill(pid_t(m_server.processId()), SIGSTOP); }
+    void resume() const { ::kill(pid_t(m_server.processId()), SIGCONT); }
+
+    // Records the null sink's monitor for `ms` milliseconds; its samples, 16-bit mono at 44.1 kHz.
+    QList<qint16> record(int ms) const
+    {
+        QProcess parec;
+        parec.start(recorder(),
+            { u"-d"_s, u"null.monitor"_s, u"--raw"_s, u"--format=s16le"_s, u"--rate=44100"_s,
+                u"--channels=1"_s, u"--latency-msec=2"_s });
+        if (!parec.waitForStarted())
+            return {};
+        QTest::qWait(ms);
+        parec.terminate();
+        parec.waitForFinished();
+        const QByteArray bytes = parec.readAllStandardOutput();
+        QList<qint16> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.constData(), std::size_t(samples.size()) * 2);
+        return samples;
+    }
+
+private:
+    static QString recorder() { return QStandardPaths::findExecutable(u"parec"_s); }
+    bool answers() const
+    {
+        QProcess pactl;
+        pactl.start(QStandardPaths::findExecutable(u"pactl"_s), { u"info"_s });
+        return pactl.waitForFinished() && pactl.exitStatus() == QProcess::NormalExit
+            && pactl.exitCode() == 0;
+    }
+
+    QString m_dir;
+    QProcess m_server;
+};
+
+bool allSilent(const QList<qint16> &samples)
+{
+    return std::all_of(samples.begin(), samples.end(), [](qint16 sample) { return sample == 0; });
+}
+
+const QString longScore
+    = u" ド(４:ふ)---- レ(４:す)---- ミ(５:ふ)---- ソ(６:ふ)---- ド(７:ふ)----"_s;
+
+} // namespace
 
 class SoundFailuresTest : public QObject {
     Q_OBJECT
@@ -20,6 +108,8 @@ private slots:
     void silent_data();
     void silent();
     void serverKilledWhilePlaying();
+    void stopStopsAfterTheServerStalled();
+    void soundComesBackWithTheServer();
 
 private:
     // Enters two notes and asks to play: the notes go in, one box names `reason`.
@@ -82,21 +172,8 @@ void SoundFailuresTest::silent()
 
 void SoundFailuresTest::serverKilledWhilePlaying()
 {
-    const QString pulseaudio = QStandardPaths::findExecutable(u"pulseaudio"_s);
-    QVERIFY2(!pulseaudio.isEmpty(), "pulseaudio must be installed for this test");
-    const QString socket = m_dir.filePath(u"native"_s);
-    QProcess server;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"PULSE_RUNTIME_PATH"_s, m_dir.filePath(u"pulse"_s));
-    server.setProcessEnvironment(environment);
-    server.start(pulseaudio,
-        { u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"-L"_s,
-            u"module-null-sink sink_name=null"_s, u"-L"_s,
-            u"module-native-protocol-unix socket="_s + socket + u" auth-anonymous=1"_s });
-    QVERIFY(server.waitForStarted());
-    QTRY_VERIFY(QFile::exists(socket));
-    qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + socket));
-
+    SoundServer server(m_dir.filePath(u"killed"_s));
+    QVERIFY2(server.start(), "pulseaudio must be installed and start for this test");
     auto *live = new sound::LiveSound;
     FormFixture window { std::unique_ptr<sound::SoundOutput>(live) };
     QVERIFY(window.showActive());
@@ -108,13 +185,78 @@ void SoundFailuresTest::serverKilledWhilePlaying()
     window.memo()->setModified(false);
     window.trigger("play1");
     QTest::qWait(100);
-    server.kill();
-    QVERIFY(server.waitForFinished());
+    server.stop();
     const QString reason = u"音声の出力が止まりました (サーバーとの接続が切れました)"_s;
     QTRY_COMPARE_WITH_TIMEOUT(live->silenceReason(), reason, 5000);
     QCOMPARE(window.prompts->log, QStringList());
+    // Playback ended with the sound: no note stays marked as playing.
+    QVERIFY(window.memo()->extraSelections().isEmpty());
     window.trigger("stop1");
     checkWindowGoesOn(window, reason);
+}
+
+// A server stopped for a second while a score plays: the menu says so while it lasts and clears
+// once the server answers again, 停止 silences the score, and a click after it is heard.
+void SoundFailuresTest::stopStopsAfterTheServerStalled()
+{
+    SoundServer server(m_dir.filePath(u"stalled"_s));
+    QVERIFY2(server.start(), "pulseaudio must be installed and start for this test");
+    auto *live = new sound::LiveSound;
+    FormFixture window { std::unique_ptr<sound::SoundOutput>(live) };
+    QVERIFY(window.showActive());
+    live->start();
+    QTRY_VERIFY(live->isReady());
+
+    window.memo()->loadText(longScore);
+    window.memo()->setModified(false);
+    window.trigger("play1");
+    QTest::qWait(300);
+    server.pause();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        live->silenceReason(), u"音声の出力が止まりました (サーバーが応答しません)"_s, 3000);
+    QTest::qWait(500);
+    server.resume();
+    window.trigger("stop1");
+    QTRY_VERIFY_WITH_TIMEOUT(live->silenceReason().isEmpty(), 3000);
+    QVERIFY(!window.control<QAction>(u"noSound1"_s)->isVisible());
+    QTest::qWait(100);
+    QVERIFY2(allSilent(server.record(600)), "the score went on sounding after 停止");
+    window.memo()->moveCursor(QTextCursor::End);
+    window.clickCell(4, 1);
+    QVERIFY2(!allSilent(server.record(400)), "a click after the stall was not heard");
+    window.memo()->setModified(false);
+}
+
+// The server goes away and a new one starts: the next sound after a few seconds finds it, the
+// menu's reason goes, and clicks are heard again, with no restart of the program.
+void SoundFailuresTest::soundComesBackWithTheServer()
+{
+    const QString dir = m_dir.filePath(u"restarted"_s);
+    std::unique_ptr<SoundServer> server = std::make_unique<SoundServer>(dir);
+    QVERIFY2(server->start(), "pulseaudio must be installed and start for this test");
+    auto *live = new sound::LiveSound;
+    FormFixture window { std::unique_ptr<sound::SoundOutput>(live) };
+    QVERIFY(window.showActive());
+    live->start();
+    QTRY_VERIFY(live->isReady());
+
+    server.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        live->silenceReason(), u"音声の出力が止まりました (サーバーとの接続が切れました)"_s, 5000);
+    server = std::make_unique<SoundServer>(dir);
+    QVERIFY(server->start());
+    // A try at most every few seconds, each started by a sound.
+    QDeadlineTimer until(10000);
+    while (!live->silenceReason().isEmpty() && !until.hasExpired()) {
+        window.clickCell(4, 1);
+        QTest::qWait(200);
+    }
+    QCOMPARE(live->silenceReason(), QString());
+    QVERIFY(!window.control<QAction>(u"noSound1"_s)->isVisible());
+    QTest::qWait(600);
+    window.clickCell(4, 2);
+    QVERIFY2(!allSilent(server->record(400)), "a click after the server came back was not heard");
+    window.memo()->setModified(false);
 }
 
 void SoundFailuresTest::checkWindowGoesOn(FormFixture &window, const QString &reason)
