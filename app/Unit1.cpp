@@ -472,18 +472,25 @@ void TForm1::exportMidi1Click()
 
 void TForm1::exportPdf1Click()
 {
-    const QString scoreName = SaveDialog1->FileName();
-    files::exportScore(*m_prompts, pdfExport, scoreName, [this, &scoreName] {
-        return exports::scoreAsPdf(Memo1->text(), exports::scoreTitle(scoreName));
-    });
+    files::exportScore(*m_prompts, pdfExport, SaveDialog1->FileName(),
+        [this] { return exports::scoreAsPdf(Memo1->text(), printedHeading()); });
 }
 
 void TForm1::print1Click()
 {
+    const exports::ScoreHeading heading = printedHeading();
     QPrinter printer;
+    // The print job goes by the score's name in the printer's queue.
+    printer.setDocName(heading.title);
     exports::setUpScorePage(printer);
     if (m_prompts->choosePrinter(printer))
-        exports::paintScore(printer, Memo1->text(), exports::scoreTitle(SaveDialog1->FileName()));
+        exports::paintScore(printer, Memo1->text(), heading);
+}
+
+exports::ScoreHeading TForm1::printedHeading() const
+{
+    return { exports::scoreTitle(SaveDialog1->FileName()), m_player->tempo(),
+        sound::harmonicaKeyName(m_player->semitones()) };
 }
 
 void TForm1::eXit1Click()

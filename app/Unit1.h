@@ -32,6 +32,9 @@ class QPushButton;
 class QSessionManager;
 class SpeedButton;
 class StringGrid;
+namespace exports {
+struct ScoreHeading;
+}
 namespace sound {
 class ScorePlayer;
 }
@@ -107,6 +110,8 @@ private:
     void createPlayMenu();
     // Shows why nothing can be heard as the 再生 menu's first item, or hides it.
     void showSilenceReason();
+    // The head of the printed pages: the score's title, and the tempo and key it sounds at.
+    exports::ScoreHeading printedHeading() const;
     // Runs a handler; an error it raises is shown in an error box and the program goes on.
     // Returns false when the handler failed.
     template<typename... Params, typename... Args>

@@ -34,6 +34,8 @@ QString DialogPrompts::chooseFile(FileMode mode, const QString &filter, const QS
         dialog.setFileMode(QFileDialog::AnyFile);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The callers ask about replacing a file themselves, about the file they will write,
+        // which the name rule can make another one than the name chosen here.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     }
     if (!initialName.isEmpty())

@@ -1,52 +1,58 @@
 #include "export/printedscore.h"
 
+#include "export/linewrap.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QList>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QStringList>
-#include <QTextLayout>
+#include <QStringTokenizer>
 #include <cmath>
 
 namespace exports {
 
 namespace {
 
+// Lengths on the page are tenths of a point, whatever the device's resolution; the painter scales
+// them to the device's dots.
+constexpr qreal unitsPerPoint = 10;
+constexpr qreal unitsPerInch = 72 * unitsPerPoint;
 constexpr int bodyPointSize = 11;
+constexpr int titlePointSize = 16;
 constexpr int marginMillimetres = 20;
 
-QFont pageFont()
+// The font at a size in points, given in page units so that its metrics are those of the paper and
+// not of the device; unhinted, so that they do not follow the desktop's hinting either.
+QFont pageFont(int pointSize)
 {
     QFont font(QStringLiteral("IPAPGothic"));
-    font.setPointSize(bodyPointSize);
+    font.setPixelSize(int(pointSize * unitsPerPoint));
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
-// The score's lines as printed lines of at most `width`: a long line is broken between words
-// where it can be, anywhere where it cannot.
-QStringList printedLines(
-    QStringView scoreText, const QFont &font, QPaintDevice &device, qreal width)
+struct PrintedLine {
+    QString text;
+    bool continued = false; // the rest of the score line above it
+};
+
+QList<PrintedLine> printedLines(
+    QStringView scoreText, const QFontMetricsF &metrics, qreal width, qreal indent)
 {
-    QStringList printed;
+    const TextAdvance advance
+        = [&metrics](QStringView text) { return metrics.horizontalAdvance(text.toString()); };
+    QList<PrintedLine> printed;
     for (QStringView line : QStringTokenizer(scoreText, u'\n', Qt::KeepEmptyParts)) {
         if (line.endsWith(u'\r'))
             line.chop(1);
-        if (line.isEmpty()) {
-            printed << QString();
-            continue;
+        bool continued = false;
+        for (QString &piece : wrapScoreLine(line, width, indent, advance)) {
+            printed.append({ std::move(piece), continued });
+            continued = true;
         }
-        const QString text = line.toString();
-        QTextLayout layout(text, font, &device);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
-            piece.setLineWidth(width);
-            printed << text.mid(piece.textStart(), piece.textLength());
-        }
-        layout.endLayout();
     }
     // A text ending in a line break has no line after it.
     if (!printed.isEmpty() && scoreText.endsWith(u'\n'))
@@ -63,47 +69,69 @@ void setUpScorePage(QPagedPaintDevice &device)
         QPageLayout::Millimeter));
 }
 
-void paintScore(QPagedPaintDevice &device, QStringView scoreText, const QString &title)
+void paintScore(QPagedPaintDevice &device, QStringView scoreText, const ScoreHeading &heading)
 {
-    const QFont font = pageFont();
-    const QFontMetricsF metrics(font, &device);
+    const QFont font = pageFont(bodyPointSize);
+    const QFont titleFont = pageFont(titlePointSize);
+    const QFontMetricsF metrics(font);
+    const QFontMetricsF titleMetrics(titleFont);
+    const QRectF paper = device.pageLayout().paintRect(QPageLayout::Point);
+    const qreal width = paper.width() * unitsPerPoint;
+    const qreal height = paper.height() * unitsPerPoint;
     const qreal lineHeight = metrics.lineSpacing();
-    const qreal width = device.width();
-    const qreal height = device.height();
-    // Two lines each for the head and the foot: the text and a line of space.
-    const int linesPerPage = std::max(1, int(std::floor(height / lineHeight)) - 4);
-    const QStringList lines = printedLines(scoreText, font, device, width);
+    const qreal indent = 2 * font.pixelSize();
+    // The head is the title, the tempo and key and a line of space; the foot a line of space and
+    // the page number.
+    const qreal headHeight = titleMetrics.lineSpacing() + 2 * lineHeight;
+    const int linesPerPage = std::max(1, int(std::floor((height - headHeight) / lineHeight)) - 2);
+    const QList<PrintedLine> lines = printedLines(scoreText, metrics, width, indent);
     const int pages = std::max<int>(1, int((lines.size() + linesPerPage - 1) / linesPerPage));
+    const QString title = titleMetrics.elidedText(heading.title, Qt::ElideRight, width);
+    const QString sound = u"テンポ " + QString::number(heading.quarterNotesPerMinute)
+        + u"　ハーモニカのキー " + heading.harmonicaKey;
+    const QTransform toDevice = QTransform::fromScale(
+        device.logicalDpiX() / unitsPerInch, device.logicalDpiY() / unitsPerInch);
+    const QPageRanges ranges = device.pageRanges();
 
-    QPainter painter(&device);
-    painter.setFont(font);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
+    QPainter painter;
+    for (int page = 1; page <= pages; ++page) {
+        if (!ranges.isEmpty() && !ranges.contains(page))
+            continue;
+        if (!painter.isActive()) {
+            if (!painter.begin(&device))
+                return;
+        } else {
             device.newPage();
-        painter.drawText(QPointF(0, metrics.ascent()), title);
-        qreal y = 2 * lineHeight + metrics.ascent();
-        for (int i = page * linesPerPage;
-             i < std::min<int>(lines.size(), (page + 1) * linesPerPage); ++i, y += lineHeight)
-            painter.drawText(QPointF(0, y), lines.at(i));
-        const QString footer = QString::number(page + 1) + u" / " + QString::number(pages);
+        }
+        painter.setTransform(toDevice);
+        painter.setFont(titleFont);
+        painter.drawText(QPointF(0, titleMetrics.ascent()), title);
+        painter.setFont(font);
+        painter.drawText(QPointF(0, titleMetrics.lineSpacing() + metrics.ascent()), sound);
+        qreal y = headHeight + metrics.ascent();
+        const int first = (page - 1) * linesPerPage;
+        for (int i = first; i < std::min<int>(lines.size(), first + linesPerPage);
+             ++i, y += lineHeight)
+            painter.drawText(QPointF(lines.at(i).continued ? indent : 0, y), lines.at(i).text);
+        const QString footer = QString::number(page) + u" / " + QString::number(pages);
         painter.drawText(QPointF((width - metrics.horizontalAdvance(footer)) / 2,
                              height - lineHeight + metrics.ascent()),
             footer);
     }
 }
 
-QByteArray scoreAsPdf(QStringView scoreText, const QString &title)
+QByteArray scoreAsPdf(QStringView scoreText, const ScoreHeading &heading)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setTitle(title);
+        writer.setTitle(heading.title);
         writer.setCreator(QStringLiteral("Vintrope"));
         writer.setResolution(300);
         setUpScorePage(writer);
-        paintScore(writer, scoreText, title);
+        paintScore(writer, scoreText, heading);
     }
     return bytes;
 }

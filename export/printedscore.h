@@ -1,8 +1,13 @@
-// The score on paper: the same page layout for the PDF export and for printing.
+// The score on paper: the same pages for the PDF export and for printing.
 //
-// A4 portrait with 20 mm margins; the score's text line for line in the window's Japanese font
-// (IPA P Gothic, embedded in a PDF); the title at the head of every page and "page / pages" at its
-// foot. A line too long for the page wraps onto the next printed line; no character is cut.
+// A4 portrait with 20 mm margins, unless a print dialog chose other paper. At the head of every
+// page the title in a larger size, and under it the tempo and harmonica key the score sounds at;
+// then the score's text line for line, as written, in the window's Japanese font (IPA P Gothic,
+// embedded in a PDF); "page / pages" at the foot. A line too long for the page wraps at its spaces
+// (export/linewrap.h), its continuation indented; no character is cut.
+//
+// The pages are laid out in units of the paper, not of the device: a PDF at 300 dpi and a printer
+// at any resolution break the same lines onto the same pages for the same paper.
 #pragma once
 
 #include <QByteArray>
@@ -13,11 +18,19 @@ class QPagedPaintDevice;
 
 namespace exports {
 
+// What the head of every page shows.
+struct ScoreHeading {
+    QString title;
+    int quarterNotesPerMinute = 100;
+    QString harmonicaKey; // as the 再生 menu names it: "C", "G", "F#"
+};
+
 // Sets the device to the page every printed score uses.
 void setUpScorePage(QPagedPaintDevice &device);
-// Paints the score onto the device's pages, from the page it is on.
-void paintScore(QPagedPaintDevice &device, QStringView scoreText, const QString &title);
+// Paints the score onto the device's pages; when the device was given page ranges (a print
+// dialog's "from 2 to 3"), only the pages in them, numbered as in the whole score.
+void paintScore(QPagedPaintDevice &device, QStringView scoreText, const ScoreHeading &heading);
 // The score as the bytes of a PDF file.
-QByteArray scoreAsPdf(QStringView scoreText, const QString &title);
+QByteArray scoreAsPdf(QStringView scoreText, const ScoreHeading &heading);
 
 } // namespace exports

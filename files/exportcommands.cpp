@@ -16,7 +16,7 @@ bool exportScore(UserPrompts &prompts, const ExportKind &kind, const QString &sc
     if (chosen.isEmpty())
         return false;
     const QString written = nameWithExtension(chosen, kind.extension);
-    if (!mayWriteUnder(written, chosen, prompts))
+    if (!mayReplace(written, prompts))
         return false;
     writeFileAtomically(written, bytes());
     return true;

@@ -17,9 +17,10 @@ struct ExportKind {
 };
 
 // Asks for a name, offering scoreFileName with the export's extension when the score has a name,
-// and writes the bytes that `bytes` makes under the name by the name rule. When that name is not
-// the one chosen and names an existing file, asks before replacing it. Returns false when the user
-// called the export off; nothing is made or written then.
+// and writes the bytes that `bytes` makes under the name by the name rule. When that name is an
+// existing file, asks before replacing it, whether or not it is the name chosen: the name offered
+// is often an earlier export of another version of the score. Returns false when the user called
+// the export off; nothing is made or written then.
 bool exportScore(UserPrompts &prompts, const ExportKind &kind, const QString &scoreFileName,
     const std::function<QByteArray()> &bytes);
 

@@ -6,11 +6,16 @@
 
 namespace files {
 
-bool mayWriteUnder(const QString &written, const QString &chosen, UserPrompts &prompts)
+bool mayReplace(const QString &written, UserPrompts &prompts)
 {
-    return written == chosen || !QFileInfo::exists(written)
+    return !QFileInfo::exists(written)
         || prompts.confirmYesNo(
             u"「" + QFileInfo(written).fileName() + u"」は既にあります。置き換えますか？");
+}
+
+bool mayWriteUnder(const QString &written, const QString &chosen, UserPrompts &prompts)
+{
+    return written == chosen || mayReplace(written, prompts);
 }
 
 } // namespace files

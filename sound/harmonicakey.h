@@ -28,4 +28,14 @@ inline constexpr std::array<HarmonicaKey, 12> harmonicaKeys { {
     { u"F#", 6 },
 } };
 
+// The name of the key whose harmonica sounds `semitones` from C's: "G" for -5.
+inline QString harmonicaKeyName(int semitones)
+{
+    for (const HarmonicaKey &key : harmonicaKeys) {
+        if (key.semitones == semitones)
+            return QString::fromUtf16(key.name);
+    }
+    return {};
+}
+
 } // namespace sound

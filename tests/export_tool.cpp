@@ -54,8 +54,10 @@ int main(int argc, char *argv[])
             files::exportScore(prompts, { QString(), QStringLiteral(".mid") }, {},
                 [&] { return exports::scoreAsMidi(score, 100, 0); });
         else
-            files::exportScore(prompts, { QString(), QStringLiteral(".pdf") }, {},
-                [&] { return exports::scoreAsPdf(score, QStringLiteral("曲")); });
+            files::exportScore(prompts, { QString(), QStringLiteral(".pdf") }, {}, [&] {
+                return exports::scoreAsPdf(
+                    score, { QStringLiteral("曲"), 100, QStringLiteral("C") });
+            });
     } catch (const CommandError &error) {
         err << error.message() << Qt::endl;
         return 1;

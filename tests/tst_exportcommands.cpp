@@ -53,6 +53,8 @@ private slots:
     void writesUnderTheNameRule();
     void cancelWritesNothing();
     void asksBeforeReplacingAnotherFile();
+    void asksBeforeReplacingAnEarlierExport_data();
+    void asksBeforeReplacingAnEarlierExport();
     void soundsAtThePlayMenusTempoAndKey_data();
     void soundsAtThePlayMenusTempoAndKey();
     void diskFaultsKeepTheOldFile_data();
@@ -169,6 +171,59 @@ void TestExportCommands::asksBeforeReplacingAnotherFile()
     QCOMPARE(fixture.prompts->log.filter(u"yesno"_s).size(), 2);
 }
 
+void TestExportCommands::asksBeforeReplacingAnEarlierExport_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("replace"); // the answer to the question
+    QTest::newRow("MIDI, kept") << "exportMidi1"
+                                << ".mid" << false;
+    QTest::newRow("MIDI, replaced") << "exportMidi1"
+                                    << ".mid" << true;
+    QTest::newRow("MusicXML, kept") << "exportMusicXml1"
+                                    << ".musicxml" << false;
+    QTest::newRow("MusicXML, replaced") << "exportMusicXml1"
+                                        << ".musicxml" << true;
+    QTest::newRow("PDF, kept") << "exportPdf1"
+                               << ".pdf" << false;
+    QTest::newRow("PDF, replaced") << "exportPdf1"
+                                   << ".pdf" << true;
+}
+
+// tune.v1.txt and tune.v2.txt are both offered the export tune.<extension>: accepting the name
+// offered for the second must not replace the first one's export unasked.
+void TestExportCommands::asksBeforeReplacingAnEarlierExport()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, extension);
+    QFETCH(bool, replace);
+    QVERIFY(writeBytes(path(u"tune.v1.txt"_s), scoreBytes));
+    QVERIFY(writeBytes(path(u"tune.v2.txt"_s), scoreBytes + scoreBytes));
+    const QString exported = path(u"tune"_s + extension);
+    FormFixture fixture;
+    fixture.prompts->fileNames << path(u"tune.v1.txt"_s) << exported;
+    fixture.trigger("Load1");
+    fixture.trigger(action.toLatin1().constData());
+    const QByteArray first = readBytes(exported);
+    QVERIFY(first.startsWith(signatureOf(action)));
+    QVERIFY(fixture.prompts->log.filter(u"yesno"_s).isEmpty());
+
+    fixture.prompts->fileNames << path(u"tune.v2.txt"_s) << exported;
+    fixture.prompts->answers << (replace ? Answer::Yes : Answer::No);
+    fixture.trigger("Load1");
+    fixture.prompts->log.clear();
+    fixture.trigger(action.toLatin1().constData());
+    QCOMPARE(fixture.prompts->log,
+        (QStringList { u"save "_s + exported,
+            u"yesno 「tune"_s + extension + u"」は既にあります。置き換えますか？"_s }));
+    if (replace) {
+        QVERIFY(readBytes(exported).startsWith(signatureOf(action)));
+        QVERIFY(readBytes(exported) != first);
+    } else {
+        QCOMPARE(readBytes(exported), first);
+    }
+}
+
 void TestExportCommands::soundsAtThePlayMenusTempoAndKey_data()
 {
     QTest::addColumn<QString>("action");
@@ -249,9 +304,10 @@ void TestExportCommands::diskFaultsKeepTheOldFile()
     FormFixture fixture;
     fixture.memo()->loadText(QString(800, u' ') + u" ド(４:ふ)"_s.repeated(400));
     fixture.prompts->fileNames << file;
+    fixture.prompts->answers << Answer::Yes; // to replacing the old export
     fixture.trigger(action.toLatin1().constData());
-    QCOMPARE(fixture.prompts->log.size(), 2);
-    const QString error = fixture.prompts->log.at(1);
+    QCOMPARE(fixture.prompts->log.size(), 3);
+    const QString error = fixture.prompts->log.at(2);
     QVERIFY2(error.startsWith(u"error "_s + applicationTitle(QApplication::applicationFilePath())
                  + u"|「" + file + u"」を保存できません。\n")
             && error.endsWith(reason),

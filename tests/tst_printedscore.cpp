@@ -1,11 +1,15 @@
 // The score on paper, as poppler reads the PDF export and a print sent to a PDF printer: the
-// Japanese font embedded, every line of the score given back by `pdftotext -layout`, long lines
-// wrapped rather than cut, and the title and page numbers on every page.
+// Japanese font embedded, the title and the sound's tempo and key at the head, every line of the
+// score given back by `pdftotext`, long lines wrapped between words rather than cut, the same page
+// breaks on every device for the same paper, and the pages a print dialog asks for.
 #include "export/printedscore.h"
 #include "tests/support/formfixture.h"
 
 #include <QFile>
+#include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,9 +48,66 @@ QStringList pagesOf(const QString &pdf)
     return pages;
 }
 
+// A line of a page as `pdftotext -bbox` places its words, in points from the paper's top left.
+struct PrintedLine {
+    QStringList words;
+    qreal left = 0;
+    qreal height = 0; // of its words' boxes, which follows the font size
+};
+
+QList<QList<PrintedLine>> linesOf(const QString &pdf)
+{
+    static const QRegularExpression word(u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                         u"xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
+    QList<QList<PrintedLine>> pages;
+    qreal top = -1;
+    for (const QString &line : run(u"pdftotext"_s, { u"-bbox"_s, pdf, u"-"_s }).split(u'\n')) {
+        if (line.contains(u"<page "_s)) {
+            pages.append(QList<PrintedLine>());
+            top = -1;
+        }
+        const QRegularExpressionMatch match = word.match(line);
+        if (!match.hasMatch() || pages.isEmpty())
+            continue;
+        const qreal wordTop = match.captured(2).toDouble();
+        if (std::abs(wordTop - top) > 0.5) {
+            pages.last().append(
+                { {}, match.captured(1).toDouble(), match.captured(3).toDouble() - wordTop });
+            top = wordTop;
+        }
+        pages.last().last().words << match.captured(4)
+                                         .replace(u"&lt;"_s, u"<"_s)
+                                         .replace(u"&gt;"_s, u">"_s)
+                                         .replace(u"&quot;"_s, u"\""_s)
+                                         .replace(u"&amp;"_s, u"&"_s);
+    }
+    return pages;
+}
+
+// The lines of the score on every page, without the head's two lines and the page number.
+QList<PrintedLine> bodyOf(const QList<QList<PrintedLine>> &pages)
+{
+    QList<PrintedLine> body;
+    for (const QList<PrintedLine> &page : pages)
+        body << page.mid(2, page.size() - 3);
+    return body;
+}
+
 const QString score = u" ド(４:ふ) レ(４:す)-- ミ(５:ふ)\r\n=== Minor ===\r\n\r\n"
                       u"B : Blow & Draw Bend による半音下げ\r\n ﾌｧb(５:すB)---- ラ#(６:すO)-\r\n"
                       u"メモ: 2024-12-16 -\r\n 最後の行"_s;
+
+const exports::ScoreHeading heading { u"曲"_s, 100, u"C"_s };
+
+// A score of `count` numbered lines, every seventh of them too long for one printed line.
+QString numberedScore(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << (i % 7 == 0 ? u" ソ(６:ふ)-- ラ(６:す)"_s.repeated(8) : u" ド(４:ふ) "_s)
+                + QString::number(i);
+    return lines.join(u"\r\n"_s);
+}
 
 } // namespace
 
@@ -54,25 +115,85 @@ class TestPrintedScore : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void pdfHoldsEveryLine();
-    void printHoldsEveryLineToo();
+    void everyLineUnderTheHead_data();
+    void everyLineUnderTheHead();
     void longLinesWrapAndManyLinesMakePages();
+    void wrapsBetweenWordsOnly_data();
+    void wrapsBetweenWordsOnly();
+    void printBreaksPagesAsThePdfDoes();
+    void sameBreaksAtAnyResolution_data();
+    void sameBreaksAtAnyResolution();
+    void printsOnlyTheChosenPages_data();
+    void printsOnlyTheChosenPages();
+    void printJobIsNamedAfterTheScore_data();
+    void printJobIsNamedAfterTheScore();
 
 private:
-    void checkEveryLine(const QString &pdf);
+    // The window's PDF export or print of its score, as the file it made.
+    QString printedFile(FormFixture &fixture, const QString &action, const QString &name);
     QTemporaryDir m_dir;
 };
 
 void TestPrintedScore::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()
-        || QStandardPaths::findExecutable(u"pdffonts"_s).isEmpty())
-        QSKIP("needs pdftotext and pdffonts (poppler-utils)");
+    for (const QString &tool : { u"pdftotext"_s, u"pdffonts"_s, u"pdfinfo"_s }) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP("needs pdftotext, pdffonts and pdfinfo (poppler-utils)");
+    }
 }
 
-void TestPrintedScore::checkEveryLine(const QString &pdf)
+QString TestPrintedScore::printedFile(
+    FormFixture &fixture, const QString &action, const QString &name)
 {
+    const QString file = m_dir.filePath(name + u".pdf");
+    QFile::remove(file);
+    if (action == u"print1") {
+        fixture.prompts->printFile = file;
+        fixture.prompts->answers << UserPrompts::Answer::Yes;
+    } else {
+        fixture.prompts->fileNames << file;
+    }
+    fixture.trigger(action.toLatin1().constData());
+    return file;
+}
+
+void TestPrintedScore::everyLineUnderTheHead_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("tempo"); // set in the 再生 menu first; 0 leaves the start's
+    QTest::addColumn<QString>("key"); // the 再生 menu's key item chosen first, if any
+    QTest::addColumn<QString>("sound"); // the head's second line
+    QTest::newRow("PDF export at the start's tempo and key") << "exportPdf1" << 0 << ""
+                                                             << "テンポ 100 ハーモニカのキー C";
+    QTest::newRow("print at the start's tempo and key") << "print1" << 0 << ""
+                                                        << "テンポ 100 ハーモニカのキー C";
+    QTest::newRow("PDF export at 60 in G") << "exportPdf1" << 60 << "harpKeyG1"
+                                           << "テンポ 60 ハーモニカのキー G";
+    QTest::newRow("print at 240 in F#") << "print1" << 240 << "harpKeyFSharp1"
+                                        << "テンポ 240 ハーモニカのキー F#";
+}
+
+void TestPrintedScore::everyLineUnderTheHead()
+{
+    QFETCH(QString, action);
+    QFETCH(int, tempo);
+    QFETCH(QString, key);
+    QFETCH(QString, sound);
+    FormFixture fixture;
+    const QString opened = m_dir.filePath(u"曲.txt"_s);
+    QVERIFY(writeBytes(opened, {}));
+    fixture.prompts->fileNames << opened;
+    fixture.trigger("Load1");
+    fixture.memo()->loadText(QString(score).replace(u"\r\n"_s, u"\n"_s));
+    if (tempo > 0) {
+        fixture.prompts->numbers << tempo;
+        fixture.trigger("tempo1");
+    }
+    if (!key.isEmpty())
+        fixture.trigger(key.toLatin1().constData());
+    const QString pdf = printedFile(fixture, action, u"head"_s);
+
     const QString fonts = run(u"pdffonts"_s, { pdf });
     const QStringList fontLines = fonts.split(u'\n').filter(u"IPAPGothic"_s);
     QVERIFY2(!fontLines.isEmpty(), qPrintable(fonts));
@@ -85,36 +206,27 @@ void TestPrintedScore::checkEveryLine(const QString &pdf)
     const QStringList pages = pagesOf(pdf);
     QCOMPARE(pages.size(), 1);
     QStringList lines = pages.first().split(u'\n');
-    QCOMPARE(lines.first(), u"曲"_s);
     lines.removeAll(QString());
+    QCOMPARE(lines.mid(0, 2), (QStringList { u"曲"_s, sound }));
     // pdftotext keeps no space around the slash of the page number.
     QCOMPARE(lines.last().remove(u' '), u"1/1"_s);
     QStringList expected = score.split(u"\r\n"_s);
     expected.removeAll(QString());
     for (QString &line : expected)
         line = line.simplified();
-    QCOMPARE(lines.mid(1, lines.size() - 2), expected);
-}
+    QCOMPARE(lines.mid(2, lines.size() - 3), expected);
 
-void TestPrintedScore::pdfHoldsEveryLine()
-{
-    const QString pdf = m_dir.filePath(u"score.pdf"_s);
-    QVERIFY(writeBytes(pdf, exports::scoreAsPdf(score, u"曲"_s)));
-    checkEveryLine(pdf);
-}
-
-void TestPrintedScore::printHoldsEveryLineToo()
-{
-    FormFixture fixture;
-    const QString opened = m_dir.filePath(u"曲.txt"_s);
-    QVERIFY(writeBytes(opened, {}));
-    fixture.prompts->fileNames << opened;
-    fixture.trigger("Load1");
-    fixture.memo()->loadText(QString(score).replace(u"\r\n"_s, u"\n"_s));
-    fixture.prompts->printFile = m_dir.filePath(u"printed.pdf"_s);
-    fixture.prompts->answers << UserPrompts::Answer::Yes;
-    fixture.trigger("print1");
-    checkEveryLine(fixture.prompts->printFile);
+    // The title stands out from the body; a line that starts without a space starts where the
+    // title does, and one that starts with a space just after.
+    const QList<PrintedLine> page = linesOf(pdf).value(0);
+    QVERIFY(page.size() > 4);
+    QVERIFY2(page.at(0).height > 1.3 * page.at(2).height,
+        qPrintable(QString::number(page.at(0).height) + u" against "
+            + QString::number(page.at(2).height)));
+    QCOMPARE(page.at(3).words.first(), u"==="_s);
+    QCOMPARE(qRound(page.at(3).left), qRound(page.at(0).left));
+    QVERIFY(page.at(2).left > page.at(0).left);
+    QVERIFY(page.at(2).left < page.at(0).left + 5);
 }
 
 void TestPrintedScore::longLinesWrapAndManyLinesMakePages()
@@ -124,7 +236,7 @@ void TestPrintedScore::longLinesWrapAndManyLinesMakePages()
     for (int i = 1; i <= 200; ++i)
         text += u"\r\n" + QString::number(i);
     const QString pdf = m_dir.filePath(u"long.pdf"_s);
-    QVERIFY(writeBytes(pdf, exports::scoreAsPdf(text, u"長い曲"_s)));
+    QVERIFY(writeBytes(pdf, exports::scoreAsPdf(text, { u"長い曲"_s, 100, u"C"_s })));
     const QStringList pages = pagesOf(pdf);
     QVERIFY2(pages.size() >= 4, qPrintable(QString::number(pages.size())));
     QString body;
@@ -135,7 +247,7 @@ void TestPrintedScore::longLinesWrapAndManyLinesMakePages()
         QCOMPARE(lines.first(), u"長い曲"_s);
         QCOMPARE(lines.last().remove(u' '),
             QString::number(page + 1) + u'/' + QString::number(pages.size()));
-        numbers << lines.mid(1, lines.size() - 2);
+        numbers << lines.mid(2, lines.size() - 3);
     }
     // The long line comes back whole, in pieces that each fit the page.
     int pieces = 0;
@@ -149,6 +261,168 @@ void TestPrintedScore::longLinesWrapAndManyLinesMakePages()
     for (int i = 1; i <= 200; ++i)
         expected << QString::number(i);
     QCOMPARE(numbers, expected);
+}
+
+void TestPrintedScore::wrapsBetweenWordsOnly_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("word"); // what every printed word is
+    const QStringList notes { u" ド(４:ふ)"_s, u" レ(４:す)--"_s, u" ミ(５:ふ)"_s, u" ﾌｧ(５:す)-"_s,
+        u" ソ(６:ふ)----"_s };
+    QString thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty += notes.at(i % notes.size());
+    const QString note = uR"((ド|レ|ミ|ﾌｧ|ソ)\([４５６]:[ふす]\)-*)"_s;
+    QTest::newRow("30 notes, exported") << "exportPdf1" << thirty << note;
+    QTest::newRow("30 notes, printed") << "print1" << thirty << note;
+    QTest::newRow("30 notes between full-width spaces")
+        << "exportPdf1" << u"ド（４：ふ）　ド（５：す）　ミ（５：ふ）　"_s.repeated(10)
+        << u"(ド|ミ)（[４５]：[ふす]）"_s;
+    QTest::newRow("a note held by 160 dashes")
+        << "exportPdf1" << u" ド(４:ふ)"_s + QString(160, u'-') << uR"(ド\(４:ふ\)-+|-+)"_s;
+}
+
+void TestPrintedScore::wrapsBetweenWordsOnly()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, line);
+    QFETCH(QString, word);
+    FormFixture fixture;
+    fixture.memo()->loadText(line);
+    const QList<PrintedLine> body = bodyOf(linesOf(printedFile(fixture, action, u"wrapped"_s)));
+    QVERIFY2(body.size() > 1, qPrintable(QString::number(body.size())));
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(word));
+    QString printed;
+    for (const PrintedLine &piece : body) {
+        for (const QString &text : piece.words) {
+            QVERIFY2(whole.match(text).hasMatch(), qPrintable(text));
+            printed += text;
+        }
+    }
+    QCOMPARE(printed, QString(line).removeIf([](QChar c) { return c.isSpace(); }));
+    // The continuation lines are indented, all by the same amount.
+    for (qsizetype i = 1; i < body.size(); ++i) {
+        QVERIFY2(
+            body.at(i).left > body.first().left + 10, qPrintable(QString::number(body.at(i).left)));
+        QCOMPARE(qRound(body.at(i).left), qRound(body.at(1).left));
+    }
+}
+
+void TestPrintedScore::printBreaksPagesAsThePdfDoes()
+{
+    FormFixture fixture;
+    fixture.memo()->loadText(numberedScore(110));
+    const QStringList exported = pagesOf(printedFile(fixture, u"exportPdf1"_s, u"exported"_s));
+    QVERIFY2(exported.size() >= 2, qPrintable(QString::number(exported.size())));
+    QCOMPARE(pagesOf(printedFile(fixture, u"print1"_s, u"printed"_s)), exported);
+}
+
+void TestPrintedScore::sameBreaksAtAnyResolution_data()
+{
+    QTest::addColumn<bool>("printer"); // a QPrinter, or else a QPdfWriter
+    QTest::addColumn<int>("dpi"); // 0: a printer at its screen resolution, -1 at its high one
+    QTest::addColumn<int>("paper"); // QPageSize::PageSizeId
+    QTest::newRow("PDF writer at 72 dpi") << false << 72 << int(QPageSize::A4);
+    QTest::newRow("PDF writer at 1200 dpi") << false << 1200 << int(QPageSize::A4);
+    QTest::newRow("printer at screen resolution") << true << 0 << int(QPageSize::A4);
+    QTest::newRow("printer at high resolution") << true << -1 << int(QPageSize::A4);
+    QTest::newRow("printer at 600 dpi") << true << 600 << int(QPageSize::A4);
+    QTest::newRow("PDF writer at 96 dpi on Letter") << false << 96 << int(QPageSize::Letter);
+    QTest::newRow("printer at high resolution on Letter") << true << -1 << int(QPageSize::Letter);
+}
+
+// Every device gives the pages of a PDF at 300 dpi on the same paper.
+void TestPrintedScore::sameBreaksAtAnyResolution()
+{
+    QFETCH(bool, printer);
+    QFETCH(int, dpi);
+    QFETCH(int, paper);
+    const QString text = numberedScore(110);
+    const auto paint = [&](QPagedPaintDevice &device) {
+        exports::setUpScorePage(device);
+        device.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+        exports::paintScore(device, text, heading);
+    };
+    const QString expected = m_dir.filePath(u"at300.pdf"_s);
+    {
+        QPdfWriter writer(expected);
+        writer.setResolution(300);
+        paint(writer);
+    }
+    const QString file = m_dir.filePath(u"device.pdf"_s);
+    if (printer) {
+        QPrinter device(dpi < 0 ? QPrinter::HighResolution : QPrinter::ScreenResolution);
+        device.setOutputFormat(QPrinter::PdfFormat);
+        device.setOutputFileName(file);
+        if (dpi > 0)
+            device.setResolution(dpi);
+        paint(device);
+    } else {
+        QPdfWriter device(file);
+        device.setResolution(dpi);
+        paint(device);
+    }
+    const QStringList pages = pagesOf(expected);
+    QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+    QCOMPARE(pagesOf(file), pages);
+}
+
+void TestPrintedScore::printsOnlyTheChosenPages_data()
+{
+    QTest::addColumn<int>("from"); // the print dialog's range; 0 for every page
+    QTest::addColumn<int>("to");
+    QTest::newRow("from 2 to 3") << 2 << 3;
+    QTest::newRow("page 4 alone") << 4 << 4;
+    QTest::newRow("from 3 to past the end") << 3 << 99;
+    QTest::newRow("every page") << 0 << 0;
+    QTest::newRow("past the last page") << 90 << 99;
+}
+
+// The pages printed are those of the whole score, numbered as in it.
+void TestPrintedScore::printsOnlyTheChosenPages()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    FormFixture fixture;
+    fixture.memo()->loadText(numberedScore(250));
+    const QStringList all = pagesOf(printedFile(fixture, u"exportPdf1"_s, u"all"_s));
+    QVERIFY2(all.size() >= 4, qPrintable(QString::number(all.size())));
+    fixture.prompts->printFrom = from;
+    fixture.prompts->printTo = to;
+    const QString printed = printedFile(fixture, u"print1"_s, u"range"_s);
+    const QStringList expected
+        = from == 0 ? all : all.mid(from - 1, std::min<int>(to, all.size()) - from + 1);
+    if (expected.isEmpty())
+        QVERIFY(!QFile::exists(printed));
+    else
+        QCOMPARE(pagesOf(printed), expected);
+}
+
+void TestPrintedScore::printJobIsNamedAfterTheScore_data()
+{
+    QTest::addColumn<QString>("opened"); // the score file opened first, if any
+    QTest::addColumn<QString>("title");
+    QTest::newRow("an opened score") << "曲.v2.txt"
+                                     << "曲";
+    QTest::newRow("a score without a name") << ""
+                                            << "無題";
+}
+
+void TestPrintedScore::printJobIsNamedAfterTheScore()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, title);
+    FormFixture fixture;
+    if (!opened.isEmpty()) {
+        QVERIFY(writeBytes(m_dir.filePath(opened), {}));
+        fixture.prompts->fileNames << m_dir.filePath(opened);
+        fixture.trigger("Load1");
+    }
+    const QString info = run(u"pdfinfo"_s, { printedFile(fixture, u"print1"_s, u"job"_s) });
+    QVERIFY2(info.contains(QRegularExpression(
+                 u"^Title: *"_s + title + u"$"_s, QRegularExpression::MultilineOption)),
+        qPrintable(info));
 }
 
 QTEST_MAIN(TestPrintedScore)

@@ -55,6 +55,10 @@ bool ScriptedPrompts::choosePrinter(QPrinter &printer)
     }
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printFile);
+    if (printFrom > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(printFrom, printTo);
+    }
     return answers.takeFirst() == Answer::Yes;
 }
 

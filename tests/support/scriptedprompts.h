@@ -25,6 +25,9 @@ public:
     // The file an accepted print dialog sends the printer's pages to, as PDF; the print dialog
     // takes its answer from answers, Yes accepting it.
     QString printFile;
+    // The pages asked for in an accepted print dialog, as its "from" and "to"; 0 for all pages.
+    int printFrom = 0;
+    int printTo = 0;
 
     QString chooseFile(FileMode mode, const QString &filter, const QString &initialName) override;
     Answer confirm(const QString &question) override;
