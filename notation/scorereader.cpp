@@ -4,6 +4,7 @@
 #include "notation/marks.h"
 #include "notation/pitch.h"
 #include "notation/westerntab.h"
+#include "notation/words.h"
 
 #include <algorithm>
 #include <array>
@@ -16,12 +17,6 @@ namespace {
 constexpr int holeCount = 10;
 // A note written without a duration mark lasts a quarter.
 constexpr int unmarkedEighths = 2;
-
-// Most spaces in a score are ASCII ones, which need no look-up in Unicode's tables.
-bool isSpace(QChar c)
-{
-    return c == u' ' || c.isSpace();
-}
 
 bool isOpening(QChar c)
 {
@@ -140,8 +135,9 @@ std::optional<TokenShape> tokenAt(QStringView line, qsizetype at)
         if (isClosing(c)) {
             if (colon < 0)
                 return std::nullopt;
-            return TokenShape { *note, at, i, line.sliced(open + 1, colon - open - 1).trimmed(),
-                line.sliced(colon + 1, i - colon - 1).trimmed() };
+            return TokenShape { *note, at, i,
+                withoutSeparatorsAround(line.sliced(open + 1, colon - open - 1)),
+                withoutSeparatorsAround(line.sliced(colon + 1, i - colon - 1)) };
         }
         if (isOpening(c))
             return std::nullopt;
@@ -193,7 +189,7 @@ public:
         bool wordStart = true;
         while (at < m_line.size()) {
             const QChar c = m_line.at(at);
-            if (isSpace(c)) {
+            if (isWordSeparator(c)) {
                 wordStart = true;
                 ++at;
             } else if (c == QChar(lengthDash) && wordStart) {
@@ -215,7 +211,7 @@ private:
     qsizetype readDashWord(qsizetype at)
     {
         const qsizetype end = endOfDashes(m_line, at);
-        if (end == m_line.size() || isSpace(m_line.at(end)) || tokenAt(m_line, end))
+        if (end == m_line.size() || isWordSeparator(m_line.at(end)) || tokenAt(m_line, end))
             report(at, end - 1, QStringLiteral("音符のない長さ記号です"));
         return end;
     }
@@ -289,20 +285,10 @@ ScoreReading parseScore(QStringView text)
     const qsizetype closings = std::count_if(text.begin(), text.end(), isClosing);
     reading.notes.reserve(std::min(closings, text.size() / 6));
     KeyMode mode = KeyMode::Major;
-    int lineNumber = 0;
-    qsizetype start = 0;
-    for (;;) {
-        qsizetype end = start;
-        while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
-            ++end;
-        parseLine(text.sliced(start, end - start), lineNumber, mode, reading);
-        if (end == text.size())
-            return reading;
-        const bool crLf
-            = text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n';
-        start = end + (crLf ? 2 : 1);
-        ++lineNumber;
-    }
+    forEachLine(text, [&mode, &reading](QStringView line, int number) {
+        parseLine(line, number, mode, reading);
+    });
+    return reading;
 }
 
 } // namespace notation

@@ -21,6 +21,9 @@
 // or at a note. Dropping it would change the tune's rhythm without a word, so it is reported
 // rather than skipped; dashes inside other words ("2024-12-16", "--メモ") are text.
 //
+// A space here is any separator of words (notation/words.h): the full-width "　" of an input
+// method and the other spaces of Unicode stand wherever an ASCII space does.
+//
 // Reading never throws and costs time in proportion to the text; it looks at the text through
 // views and copies no line.
 #pragma once

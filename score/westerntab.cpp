@@ -5,11 +5,13 @@
 #include "notation/marks.h"
 #include "notation/scorereader.h"
 #include "notation/westerntab.h"
+#include "notation/words.h"
 #include "score/scoremarks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace score {
 
@@ -21,37 +23,74 @@ struct PasteStep {
     QString dashes;
 };
 
+// The words a paste leaves out. The message names only the first few, so that its box fits the
+// screen whatever the clipboard holds: a word is kept only while there is room for it, and the
+// rest are only counted.
+class UnreadableWords {
+public:
+    void add(QStringView word, int line)
+    {
+        if (m_named.size() < namedWords)
+            m_named << QString::number(line) + u" 行目: " + shortened(word);
+        ++m_count;
+    }
+    bool isEmpty() const { return m_count == 0; }
+    QString message() const
+    {
+        QString text = u"欧米式タブとして読めない語を飛ばしました。\n"_s + m_named.join(u'\n');
+        if (m_count > m_named.size())
+            text += u"\nほかに "_s + QString::number(m_count - m_named.size())
+                + u" 語を飛ばしました。"_s;
+        return text;
+    }
+
+private:
+    static constexpr qsizetype namedWords = 10;
+    static constexpr qsizetype longestWord = 20;
+
+    // A long word is cut after its first characters, never inside a surrogate pair.
+    static QString shortened(QStringView word)
+    {
+        if (word.size() <= longestWord)
+            return word.toString();
+        qsizetype cut = longestWord;
+        if (word.at(cut - 1).isHighSurrogate())
+            --cut;
+        return word.first(cut) + u'…';
+    }
+
+    QStringList m_named; // "<line> 行目: <word>"
+    qsizetype m_count = 0;
+};
+
 struct PastePlan {
     QList<PasteStep> steps;
-    QStringList unreadable; // "<line> 行目: <word>"
+    UnreadableWords unreadable;
     bool hasNote = false;
 };
 
-PastePlan planPaste(const QString &clipboard, notation::KeyMode keyMode)
+PastePlan planPaste(QStringView clipboard, notation::KeyMode keyMode)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    static const QRegularExpression space(
-        QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     PastePlan plan;
-    const QStringList lines = clipboard.split(lineBreak);
-    for (qsizetype number = 0; number < lines.size(); ++number) {
+    notation::forEachLine(clipboard, [&plan, keyMode](QStringView line, int number) {
         if (number > 0)
             plan.steps.append(PasteStep {});
-        for (const QString &word : lines.at(number).split(space, Qt::SkipEmptyParts)) {
-            qsizetype tabEnd = word.size();
-            while (tabEnd > 0 && word.at(tabEnd - 1) == QChar(notation::lengthDash))
+        for (notation::Word word = notation::nextWord(line, 0); !word.text.isEmpty();
+             word = notation::nextWord(line, word.start + word.text.size())) {
+            qsizetype tabEnd = word.text.size();
+            while (tabEnd > 0 && word.text.at(tabEnd - 1) == QChar(notation::lengthDash))
                 --tabEnd;
             const std::optional<notation::TabNote> note
-                = notation::readWesternTab(QStringView(word).first(tabEnd));
+                = notation::readWesternTab(word.text.first(tabEnd));
             if (!note) {
-                plan.unreadable << QString::number(number + 1) + u" 行目: " + word;
+                plan.unreadable.add(word.text, number + 1);
                 continue;
             }
-            plan.steps.append(
-                PasteStep { notation::tokenOfTab(*note, keyMode), word.sliced(tabEnd) });
+            plan.steps.append(PasteStep {
+                notation::tokenOfTab(*note, keyMode), word.text.sliced(tabEnd).toString() });
             plan.hasNote = true;
         }
-    }
+    });
     return plan;
 }
 
@@ -104,8 +143,7 @@ void pasteWesternTab(
             appendToLastLine(memo, step.dashes);
     }
     if (!plan.unreadable.isEmpty())
-        prompts.inform(
-            caption, u"欧米式タブとして読めない語を飛ばしました。\n" + plan.unreadable.join(u'\n'));
+        prompts.inform(caption, plan.unreadable.message());
 }
 
 } // namespace score

@@ -23,9 +23,10 @@ QString westernTabText(const Memo &memo);
 void copyAsWesternTab(const Memo &memo);
 
 // Enters the clipboard's tab at the end of the score; a tab without a bend or an over mark is read
-// on the chart of keyMode. Words that are no tab are left out and named afterwards, with their
-// line, in one message captioned `caption`; when the clipboard holds no tab at all, nothing is
-// entered and the message says so.
+// on the chart of keyMode. Words, taken apart at any space (notation/words.h), that are no tab are
+// left out and named afterwards, with their line, in one message captioned `caption`: the first
+// ten of them, a long one cut short, and how many more there are, so that the box fits the
+// screen. When the clipboard holds no tab at all, nothing is entered and the message says so.
 void pasteWesternTab(
     Memo &memo, notation::KeyMode keyMode, UserPrompts &prompts, const QString &caption);
 

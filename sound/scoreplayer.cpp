@@ -5,7 +5,30 @@
 #include "sound/playinghighlight.h"
 #include "sound/playrange.h"
 
+#include <QTextCursor>
+#include <algorithm>
+
 namespace sound {
+
+namespace {
+
+// Whether the document's characters from `position` on, as many as `length`, are those of `text`
+// at the same place. The range may take in the separator the document keeps after its last
+// block, which is no character of the text.
+bool sameCharacters(QTextDocument &document, int position, int length, const QString &text)
+{
+    const int end = std::min(position + length, document.characterCount() - 1);
+    if (end <= position)
+        return true;
+    if (end > text.size())
+        return false;
+    QTextCursor range(&document);
+    range.setPosition(position);
+    range.setPosition(end, QTextCursor::KeepAnchor);
+    return range.selectedText() == QStringView(text).sliced(position, end - position);
+}
+
+} // namespace
 
 ScorePlayer::ScorePlayer(std::unique_ptr<SoundOutput> output, Memo &memo, UserPrompts &prompts,
     QString caption, QObject *parent)
@@ -13,8 +36,12 @@ ScorePlayer::ScorePlayer(std::unique_ptr<SoundOutput> output, Memo &memo, UserPr
       m_caption(std::move(caption)), m_playback(*m_output), m_preview(*m_output)
 {
     connect(&m_playback, &Playback::noteStarted, this, &ScorePlayer::showNote);
-    connect(&m_playback, &Playback::finished, this, [this] { clearPlaying(m_memo); });
-    connect(m_memo.document(), &QTextDocument::contentsChanged, this, &ScorePlayer::stop);
+    connect(&m_playback, &Playback::finished, this, [this] {
+        m_playedText.clear();
+        clearPlaying(m_memo);
+    });
+    connect(
+        m_memo.document(), &QTextDocument::contentsChange, this, &ScorePlayer::stopOnTextChange);
     // An output that stops being heard ends playback, so that no note stays marked.
     connect(m_output.get(), &SoundOutput::reasonChanged, this, [this] {
         if (!m_output->silenceReason().isEmpty())
@@ -34,6 +61,8 @@ void ScorePlayer::play()
     const notation::ScoreReading range = playRange(m_memo);
     m_playing = range.notes;
     m_playback.start(timeline(m_playing, m_tempo, m_semitones));
+    if (m_playback.isPlaying())
+        m_playedText = m_memo.document()->toRawText();
     if (!range.problems.isEmpty())
         m_prompts.inform(m_caption, problemMessage(range.problems.constFirst()));
 }
@@ -41,6 +70,17 @@ void ScorePlayer::play()
 void ScorePlayer::stop()
 {
     m_playback.stop();
+}
+
+void ScorePlayer::stopOnTextChange(int position, int charsRemoved, int charsAdded)
+{
+    if (!m_playback.isPlaying())
+        return;
+    QTextDocument &document = *m_memo.document();
+    const bool sameLength
+        = charsRemoved == charsAdded && document.characterCount() == m_playedText.size() + 1;
+    if (!sameLength || !sameCharacters(document, position, charsAdded, m_playedText))
+        stop();
 }
 
 void ScorePlayer::previewToken(const QString &token)

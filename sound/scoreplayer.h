@@ -2,9 +2,12 @@
 // with the token being played marked, stopping, the sound of a note as it is entered, and the
 // tempo and harmonica key they use. They last for the session; the program keeps no settings.
 //
-// Any change to the score's text stops playback first, so the marks always fall on the text that
-// is playing. Without sound the Play command says why in one box and plays nothing; a note entered
-// is never held up by a message.
+// Any change to the score's characters stops playback first, so the marks always fall on the text
+// that is playing. The document also signals changes that leave every character as it was (an
+// input method's preedit, shown in the layout and never in the text, is one: it comes and goes
+// whenever the score gets the focus back or the input method is switched on or off); those let
+// playback go on. Without sound the Play command says why in one box and plays nothing; a note
+// entered is never held up by a message.
 #pragma once
 
 #include "sound/notepreview.h"
@@ -44,6 +47,9 @@ public:
 
 private:
     void showNote(int note);
+    // Stops playback unless the document's characters in the changed range are still those that
+    // were there when it started.
+    void stopOnTextChange(int position, int charsRemoved, int charsAdded);
 
     std::unique_ptr<SoundOutput> m_output;
     Memo &m_memo;
@@ -52,6 +58,10 @@ private:
     Playback m_playback;
     NotePreview m_preview;
     QList<notation::NoteEvent> m_playing;
+    // The document's characters as playback started (QTextDocument::toRawText), held only while
+    // it plays. A change that replaces characters by as many others cannot be told from one that
+    // only lays the text out again by its position and length; the characters tell them apart.
+    QString m_playedText;
     int m_tempo = startTempo;
     int m_semitones = 0;
 };

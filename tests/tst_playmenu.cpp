@@ -1,11 +1,13 @@
 // The 再生 menu through the real menu and grid, heard by a recording sound output: a note entered
 // sounds at once, playback takes the cursor's line or the selection, marks the token it plays
-// without touching the text, and stops on Stop, on an edit and on closing; without sound it says
-// why in one box and notes are entered as before.
+// without touching the text, and stops on Stop, on an edit and on closing, but not on an input
+// method's preedit, which changes no character; without sound it says why in one box and notes
+// are entered as before.
 #include "app/applicationtitle.h"
 #include "controls/memo.h"
 #include "tests/support/formfixture.h"
 
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -13,8 +15,13 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
+
+// Something done to the score while it plays.
+using ScoreAction = std::function<void(Memo &)>;
+Q_DECLARE_METATYPE(ScoreAction)
 
 namespace {
 
@@ -46,6 +53,16 @@ void placeCursor(Memo &memo, int position, int selectTo = -1)
     memo.setTextCursor(cursor);
 }
 
+// Sends an input method event with its preedit, the cursor in it as an input method puts it, and
+// a commit string.
+void sendInputMethod(Memo &memo, const QString &preedit, const QString &commit = QString())
+{
+    QInputMethodEvent event(preedit,
+        { QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1) });
+    event.setCommitString(commit);
+    QCoreApplication::sendEvent(&memo, &event);
+}
+
 // The score of the playback tests: three lines of notes, the second of them a whole line.
 const QString threeLines = u" ド(４:ふ) レ(４:す)\n ミ(５:ふ)-\n ソ(６:ふ)"_s;
 
@@ -67,6 +84,8 @@ private slots:
     void highlightKeptInView();
     void stopSilencesAtOnce();
     void editStopsPlayback();
+    void onlyChangedCharactersStopPlayback_data();
+    void onlyChangedCharactersStopPlayback();
     void openingStopsPlayback();
     void closingStopsPlayback();
     void problemNamedAndRestPlays();
@@ -283,6 +302,65 @@ void PlayMenuTest::editStopsPlayback()
     const QStringList stopped = m_window->sound->log;
     QTest::qWait(1000);
     QCOMPARE(m_window->sound->log, stopped);
+}
+
+void PlayMenuTest::onlyChangedCharactersStopPlayback_data()
+{
+    QTest::addColumn<ScoreAction>("action");
+    QTest::addColumn<bool>("stops");
+
+    // An input method sends an empty preedit whenever the score gets the focus back, and when it
+    // is switched on or off.
+    QTest::newRow("empty preedit")
+        << ScoreAction([](Memo &memo) { sendInputMethod(memo, {}); }) << false;
+    QTest::newRow("preedit shown")
+        << ScoreAction([](Memo &memo) { sendInputMethod(memo, u"どれ"_s); }) << false;
+    QTest::newRow("preedit cancelled") << ScoreAction([](Memo &memo) {
+        sendInputMethod(memo, u"どれ"_s);
+        sendInputMethod(memo, {});
+    }) << false;
+    QTest::newRow("preedit committed") << ScoreAction([](Memo &memo) {
+        sendInputMethod(memo, u"ど"_s);
+        sendInputMethod(memo, {}, u"ド"_s);
+    }) << true;
+    QTest::newRow("full-width space committed")
+        << ScoreAction([](Memo &memo) { sendInputMethod(memo, {}, u"　"_s); }) << true;
+    QTest::newRow("character typed over one selected") << ScoreAction([](Memo &memo) {
+        placeCursor(memo, 0, 1);
+        QTest::keyClick(&memo, Qt::Key_X);
+    }) << true;
+    QTest::newRow("token replaced by one as long") << ScoreAction([](Memo &memo) {
+        QTextCursor token(memo.document());
+        token.setPosition(1);
+        token.setPosition(7, QTextCursor::KeepAnchor);
+        token.insertText(u"ミ(５:ふ)"_s);
+    }) << true;
+    QTest::newRow("last line replaced by one as long")
+        << ScoreAction([](Memo &memo) { memo.setLine(2, u" ラ(６:す)"_s); }) << true;
+}
+
+// The cursor sits in the first line while its first note plays.
+void PlayMenuTest::onlyChangedCharactersStopPlayback()
+{
+    QFETCH(ScoreAction, action);
+    QFETCH(bool, stops);
+
+    Memo &memo = *m_window->memo();
+    memo.loadText(threeLines);
+    placeCursor(memo, 3);
+    m_window->trigger("play1");
+    QCOMPARE(marked(memo), u"ド(４:ふ)"_s);
+    action(memo);
+    if (stops) {
+        QCOMPARE(m_window->sound->log.last(), u"silence"_s);
+        QVERIFY(memo.extraSelections().isEmpty());
+        return;
+    }
+    QCOMPARE(memo.text(), QString(threeLines).replace(u"\n"_s, u"\r\n"_s));
+    QVERIFY(!m_window->sound->log.contains(u"silence"_s));
+    QTRY_COMPARE(marked(memo), u"レ(４:す)"_s);
+    QVERIFY(!m_window->sound->log.contains(u"silence"_s));
+    m_window->trigger("stop1");
 }
 
 void PlayMenuTest::openingStopsPlayback()

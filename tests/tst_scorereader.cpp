@@ -235,6 +235,9 @@ void TestScoreReader::otherSpellingsAndLayouts_data()
         << u" ド(４ : ふ)"_s << u"0:1-8 hole 4 blow pitch 72 eighths 2 tab 4 Major"_s;
     QTest::newRow("spaces inside the parentheses")
         << u" ド(　4 :ふ )"_s << u"0:1-9 hole 4 blow pitch 72 eighths 2 tab 4 Major"_s;
+    QTest::newRow("other spaces inside the parentheses")
+        << u" ド(\u2003４\u00A0:\u3000ふ\u202F)"_s
+        << u"0:1-10 hole 4 blow pitch 72 eighths 2 tab 4 Major"_s;
     QTest::newRow("full-width parentheses and colon")
         << u" ド（４：ふ）"_s << u"0:1-6 hole 4 blow pitch 72 eighths 2 tab 4 Major"_s;
     QTest::newRow("token at the start of a line")
@@ -297,6 +300,17 @@ void TestScoreReader::lengths_data()
         << u"2024-12-16 ド(４:ふ)-"_s << QList<int> { 1 } << QStringList();
     QTest::newRow("dashes starting a word of text")
         << u"--メモ ド(４:ふ)"_s << QList<int> { 2 } << QStringList();
+    QTest::newRow("full-width spaces between notes")
+        << u"ド（４：ふ）　レ（４：す）--　ミ（５：ふ）-"_s << QList<int> { 2, 2, 1 }
+        << QStringList();
+    QTest::newRow("full-width spaces around a word that is no note")
+        << u"ド（４：ふ）　ド（５：す）　ミ（５：ふ）"_s << QList<int> { 2, 2 }
+        << QStringList { u"ド（５：す）"_s };
+    QTest::newRow("mark after a full-width space is reported")
+        << u" ド(４:ふ)　--"_s << QList<int> { 2 } << QStringList { u"--"_s };
+    QTest::newRow("marks after other spaces are reported")
+        << u" ド(４:ふ)\u00A0-- レ(４:す)\u2003- ミ(５:ふ)\t---\u202F----\u3000"_s
+        << QList<int> { 2, 2, 2 } << QStringList { u"--"_s, u"-"_s, u"---"_s, u"----"_s };
     QTest::newRow("dashes after a bad token belong to it")
         << u" ド(11:ふ)----"_s << QList<int> {} << QStringList { u"ド(11:ふ)"_s };
 }

@@ -128,6 +128,9 @@ void TestTransposeCommand::wholeScore_data()
     QTest::newRow("hand-typed tokens and text between them")
         << u"メモ ド（4：ふ）-- x ﾚ( 4 : す )"_s << 2 << u"メモ レ(４:す)-- x ミ(５:ふ)"_s
         << QStringList();
+    QTest::newRow("full-width spaces between tokens kept")
+        << u"ド（４：ふ）　レ（４：す）--　ミ（５：ふ）\u00A0ソ（６：ふ）"_s << 5
+        << u"ﾌｧ(５:す)　ソ(６:ふ)--　ラ(６:す)\u00A0ド(７:ふ)"_s << QStringList();
 }
 
 void TestTransposeCommand::wholeScore()

@@ -218,6 +218,10 @@ void TestTransposition::counts_data()
         << u"ド(４:ふ)---- メモ ﾚ( 4 : す )"_s << 0 << 0 << 2
         << u"0:0-5 レ(４:す) | 0:14-23 ミ(５:ふ)"_s << TranspositionCounts { 2, 0, 0, 0 }
         << QString();
+    QTest::newRow("full-width spaces around the tokens are outside the spans")
+        << u"ド（４：ふ）　レ（４：す）--　ミ（５：ふ）"_s << 0 << 0 << 5
+        << u"0:0-5 ﾌｧ(５:す) | 0:7-12 ソ(６:ふ) | 0:16-21 ラ(６:す)"_s
+        << TranspositionCounts { 3, 0, 0, 0 } << QString();
     QTest::newRow("only the lines asked for")
         << u" ド(４:ふ)\r\n ド(４:ふ) ド(10:ふ)\r\n ド(４:ふ)"_s << 1 << 1 << 12
         << u"1:1-6 ド(７:ふ)"_s << TranspositionCounts { 1, 0, 0, 1 } << u"1:8-14"_s;

@@ -57,6 +57,8 @@ private slots:
     void pasteFollowsNoteEntry_data();
     void pasteFollowsNoteEntry();
     void unreadableWordsNamedOnce();
+    void manyUnreadableWordsInAShortMessage_data();
+    void manyUnreadableWordsInAShortMessage();
     void noTabEntersNothing_data();
     void noTabEntersNothing();
     void copyThenPasteGivesBackTheScore();
@@ -120,6 +122,9 @@ void TestWesternTab::copyKeepsMarksAndText_data()
         << u"=== Minor ===\n 2\nB : Blow & Draw Bend による半音下げ\nメモ 2024-12-16\n"_s;
     QTest::newRow("a word that is no note stays as written")
         << u" ド(11:ふ) ド(４:ふ)"_s << u" ド(11:ふ) 4"_s;
+    QTest::newRow("full-width spaces between tokens kept")
+        << u"ド（４：ふ）　レ（４：す）--　ミ（５：ふ）\u2003ソ（６：ふ）"_s
+        << u"4　-4--　5\u20036"_s;
     QTest::newRow("empty lines kept") << u" ド(４:ふ)\n\n ミ(５:ふ)"_s << u" 4\n\n 5"_s;
     QTest::newRow("empty score") << u""_s << u""_s;
 }
@@ -202,6 +207,9 @@ void TestWesternTab::pasteFollowsNoteEntry_data()
         << u"=== Minor ===\n"_s << u"2"_s << u"=== Minor === ミ(２:ふ)\n"_s;
     QTest::newRow("spaces and tabs between words")
         << u"メモ"_s << u"  4\t-4 　5  "_s << u"メモ ド(４:ふ) レ(４:す) ミ(５:ふ)"_s;
+    QTest::newRow("other spaces between words")
+        << u""_s << u"4\u00A0-4\u20035\u202F6\u205F-6\u16807\u0085-7\u3000"_s
+        << u" ド(４:ふ) レ(４:す) ミ(５:ふ) ソ(６:ふ) ラ(６:す)\n ド(７:ふ) シ(７:す)"_s;
 }
 
 void TestWesternTab::pasteFollowsNoteEntry()
@@ -227,6 +235,54 @@ void TestWesternTab::unreadableWordsNamedOnce()
         QStringList { u"inform "_s + caption()
             + u"|欧米式タブとして読めない語を飛ばしました。\n1 行目: 11\n2 行目: x\n2 行目: 3'\n"
               u"2 行目: -6o\n3 行目: <4\n3 行目: --"_s });
+}
+
+// Whatever the clipboard holds, the message names ten words at most, each cut to 20 characters,
+// and counts the rest, so that its box fits the screen.
+void TestWesternTab::manyUnreadableWordsInAShortMessage_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("score"); // LF stands for CR LF
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QString>("more");
+    const QStringList tenth { u"1 行目: a"_s, u"2 行目: b"_s, u"2 行目: c"_s, u"3 行目: d"_s,
+        u"3 行目: e"_s, u"3 行目: f"_s, u"3 行目: g"_s, u"3 行目: h"_s, u"3 行目: i"_s,
+        u"3 行目: j"_s };
+    QTest::newRow("ten words") << u"4 a\nb c\nd e f g h i j\n5"_s
+                               << u" ド(４:ふ)\n\n\n ミ(５:ふ)\n"_s << tenth << QString();
+    QTest::newRow("eleven words") << u"4 a\nb c\nd e f g h i j k\n5"_s
+                                  << u" ド(４:ふ)\n\n\n ミ(５:ふ)\n"_s << tenth
+                                  << u"ほかに 1 語を飛ばしました。"_s;
+    QStringList xx { u"1 行目: a"_s, u"2 行目: b"_s, u"2 行目: c"_s };
+    for (int i = 0; i < 7; ++i)
+        xx << u"3 行目: xx"_s;
+    QTest::newRow("300,000 words")
+        << u"4 a\nb c\n"_s + u"xx "_s.repeated(300'000) + u"\n5"_s
+        << u" ド(４:ふ)\n\n\n ミ(５:ふ)\n"_s << xx << u"ほかに 299993 語を飛ばしました。"_s;
+    QTest::newRow("word of a million characters")
+        << u"4 "_s + QString(1'000'000, u'x') << u" ド(４:ふ)"_s
+        << QStringList { u"1 行目: "_s + QString(20, u'x') + u'…' } << QString();
+    QTest::newRow("long word not cut inside a surrogate pair")
+        << u"4 "_s + QString(19, u'x') + u"😀yyy"_s << u" ド(４:ふ)"_s
+        << QStringList { u"1 行目: "_s + QString(19, u'x') + u'…' } << QString();
+}
+
+void TestWesternTab::manyUnreadableWordsInAShortMessage()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, score);
+    QFETCH(QStringList, named);
+    QFETCH(QString, more);
+    FormFixture fixture;
+    QGuiApplication::clipboard()->setText(clipboard);
+    fixture.trigger("pasteWestern1");
+    QCOMPARE(fixture.memo()->text(), crlf(score));
+    QStringList message { u"欧米式タブとして読めない語を飛ばしました。"_s };
+    message << named;
+    if (!more.isEmpty())
+        message << more;
+    QCOMPARE(fixture.prompts->log,
+        QStringList { u"inform "_s + caption() + u'|' + message.join(u'\n') });
 }
 
 void TestWesternTab::noTabEntersNothing_data()
