@@ -174,7 +174,7 @@ void NoteSchedulerTest::restartPlaysTheNewScoreAlone()
 
 // The window plays and stops from its thread while the output's thread takes and renders, as the
 // program does (the thread sanitizer build runs this to find what they share unguarded). After the
-// last stop, nothing more is heard once the notes it cut have gone.
+// last stop, nothing more is heard once the block the notes were cut in has ended.
 void NoteSchedulerTest::playAndStopWhileAnotherThreadRenders()
 {
     std::unique_ptr<Synth> synth = loadSynth();
@@ -204,8 +204,9 @@ void NoteSchedulerTest::playAndStopWhileAnotherThreadRenders()
     scheduler.silence();
     stopping = true;
     renderer.join();
+    // FluidSynth finishes the block of 64 frames it was in when the notes were cut.
     const std::vector<float> after = renderPulls(*synth, scheduler, framesOf(50), requestFrames);
-    QCOMPARE(loudest(after), 0.0f);
+    QCOMPARE(loudest(std::vector<float>(after.begin() + blockFrames, after.end())), 0.0f);
 }
 
 QTEST_GUILESS_MAIN(NoteSchedulerTest)
