@@ -1,5 +1,7 @@
 #include "export/printedscore.h"
 
+#include "controls/progress.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -25,11 +27,13 @@ QFont pageFont()
 
 // The score's lines as printed lines of at most `width`: a long line is broken between words
 // where it can be, anywhere where it cannot.
-QStringList printedLines(
-    QStringView scoreText, const QFont &font, QPaintDevice &device, qreal width)
+std::optional<QStringList> printedLines(
+    QStringView scoreText, const QFont &font, QPaintDevice &device, qreal width, Progress &progress)
 {
     QStringList printed;
     for (QStringView line : QStringTokenizer(scoreText, u'\n', Qt::KeepEmptyParts)) {
+        if (!progress.advance(line.data() - scoreText.data()))
+            return std::nullopt;
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (line.isEmpty()) {
@@ -65,6 +69,13 @@ void setUpScorePage(QPagedPaintDevice &device)
 
 void paintScore(QPagedPaintDevice &device, QStringView scoreText, const QString &title)
 {
+    NoProgress progress;
+    paintScore(device, scoreText, title, progress);
+}
+
+bool paintScore(
+    QPagedPaintDevice &device, QStringView scoreText, const QString &title, Progress &progress)
+{
     const QFont font = pageFont();
     const QFontMetricsF metrics(font, &device);
     const qreal lineHeight = metrics.lineSpacing();
@@ -72,12 +83,18 @@ void paintScore(QPagedPaintDevice &device, QStringView scoreText, const QString 
     const qreal height = device.height();
     // Two lines each for the head and the foot: the text and a line of space.
     const int linesPerPage = std::max(1, int(std::floor(height / lineHeight)) - 4);
-    const QStringList lines = printedLines(scoreText, font, device, width);
+    const std::optional<QStringList> laidOut
+        = printedLines(scoreText, font, device, width, progress);
+    if (!laidOut)
+        return false;
+    const QStringList &lines = *laidOut;
     const int pages = std::max<int>(1, int((lines.size() + linesPerPage - 1) / linesPerPage));
 
     QPainter painter(&device);
     painter.setFont(font);
     for (int page = 0; page < pages; ++page) {
+        if (!progress.advance(scoreText.size() + scoreText.size() * page / pages))
+            return false;
         if (page > 0)
             device.newPage();
         painter.drawText(QPointF(0, metrics.ascent()), title);
@@ -90,6 +107,7 @@ void paintScore(QPagedPaintDevice &device, QStringView scoreText, const QString 
                              height - lineHeight + metrics.ascent()),
             footer);
     }
+    return true;
 }
 
 QByteArray scoreAsPdf(QStringView scoreText, const QString &title)
@@ -97,15 +115,20 @@ QByteArray scoreAsPdf(QStringView scoreText, const QString &title)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Vintrope"));
-        writer.setResolution(300);
-        setUpScorePage(writer);
-        paintScore(writer, scoreText, title);
-    }
+    NoProgress progress;
+    writeScoreAsPdf(buffer, scoreText, title, progress);
     return bytes;
+}
+
+bool writeScoreAsPdf(
+    QIODevice &device, QStringView scoreText, const QString &title, Progress &progress)
+{
+    QPdfWriter writer(&device);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Vintrope"));
+    writer.setResolution(300);
+    setUpScorePage(writer);
+    return paintScore(writer, scoreText, title, progress);
 }
 
 } // namespace exports

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringView>
 
+class Progress;
+class QIODevice;
 class QPagedPaintDevice;
 
 namespace exports {
@@ -17,7 +19,15 @@ namespace exports {
 void setUpScorePage(QPagedPaintDevice &device);
 // Paints the score onto the device's pages, from the page it is on.
 void paintScore(QPagedPaintDevice &device, QStringView scoreText, const QString &title);
+// The same, telling progress how far it has come (in characters of the score laid out, then in
+// pages painted, all counted as twice the score's length); false when progress was cancelled,
+// with the pages unfinished.
+bool paintScore(
+    QPagedPaintDevice &device, QStringView scoreText, const QString &title, Progress &progress);
 // The score as the bytes of a PDF file.
 QByteArray scoreAsPdf(QStringView scoreText, const QString &title);
+// The PDF file written into device as its pages are made; false when progress was cancelled.
+bool writeScoreAsPdf(
+    QIODevice &device, QStringView scoreText, const QString &title, Progress &progress);
 
 } // namespace exports
