@@ -1,5 +1,7 @@
 #include "app/closeonsignal.h"
 
+#include "controls/progressdialog.h"
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -77,9 +79,9 @@ void CloseOnSignal::readSignals()
 
 void CloseOnSignal::closeWhenNoDialogIsOpen()
 {
-    // Closing under an open dialog would pull the window from under the command that opened it,
-    // which may still have a file to write.
-    if (QApplication::activeModalWidget()) {
+    // Closing under an open dialog, or under work done in steps, would pull the window from
+    // under the command that opened it, which may still have a file to write.
+    if (QApplication::activeModalWidget() || ProgressDialog::isWorking()) {
         m_retry.start();
         return;
     }

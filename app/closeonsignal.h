@@ -4,8 +4,8 @@
 // file dialogs keep their state in (controls/dialogstate) is left behind in the temporary folder.
 // Here the signal asks the window to close instead, so the unsaved-changes question comes up
 // when there is something to lose, and when the close goes ahead the program ends through its
-// event loop and removes what it made. While a dialog of the program is open, the close waits for
-// it, as the window's close box does.
+// event loop and removes what it made. While a dialog of the program is open, or long work goes
+// on in steps, the close waits for it, as the window's close box does.
 //
 // The signal handler only writes a byte into a socket pair (about the only thing a handler may
 // safely do); a socket notifier reads it on the GUI thread, where the close runs.

@@ -1,6 +1,7 @@
 // SIGTERM and SIGHUP close the window as its close box does: at once when nothing is unsaved,
 // through the unsaved-changes question otherwise, and only once no dialog is open.
 #include "app/closeonsignal.h"
+#include "controls/progressdialog.h"
 #include "tests/support/formfixture.h"
 
 #include <QDialog>
@@ -26,6 +27,7 @@ private slots:
     void signalClosesAsTheCloseBoxDoes_data();
     void signalClosesAsTheCloseBoxDoes();
     void openDialogHoldsTheCloseBack();
+    void workInStepsHoldsTheCloseBack();
     void signalDuringTheQuestionAsksNoSecondTime();
 };
 
@@ -92,6 +94,24 @@ void TestCloseOnSignal::openDialogHoldsTheCloseBack()
     QTest::qWait(settleMilliseconds);
     QVERIFY(window.form.isVisible());
     dialog.reject();
+    QTRY_VERIFY(!window.form.isVisible());
+}
+
+void TestCloseOnSignal::workInStepsHoldsTheCloseBack()
+{
+    FormFixture window;
+    const CloseOnSignal closeOnSignal(window.form);
+    QVERIFY(window.showActive());
+    {
+        ProgressDialog progress(&window.form, QStringLiteral("work"), 100);
+        std::raise(SIGTERM);
+        // Steps before the progress dialog shows and after.
+        for (int done = 0; done < 100; ++done) {
+            QVERIFY(progress.advance(done));
+            QTest::qSleep(10);
+        }
+        QVERIFY(window.form.isVisible());
+    }
     QTRY_VERIFY(!window.form.isVisible());
 }
 
