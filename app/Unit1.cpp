@@ -53,6 +53,11 @@ const files::ExportKind musicXmlExport { QStringLiteral("MusicXML (*.musicxml)")
 const files::ExportKind midiExport { QStringLiteral("MIDI (*.mid)"), QStringLiteral(".mid") };
 const files::ExportKind pdfExport { QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf") };
 
+// The labels of the progress dialogs of long work.
+const QString exportingMusicXml = QStringLiteral("MusicXML を書き出しています…");
+const QString exportingPdf = QStringLiteral("PDF を書き出しています…");
+const QString printing = QStringLiteral("印刷しています…");
+
 // The window's font family is not on Linux; IPA P Gothic has the same metrics, so the layout
 // keeps its sizes.
 const QString japaneseFont = QStringLiteral("IPAPGothic");
@@ -65,6 +70,28 @@ QFont windowFont()
     font.setPixelSize(16);
     return font;
 }
+
+// Passes a print's progress on, and calls the print job off when it is cancelled, while its pages
+// are being painted: what is already painted is then never printed.
+class AbortPrintOnCancel : public Progress {
+public:
+    AbortPrintOnCancel(Progress &progress, QPrinter &printer)
+        : m_progress(progress), m_printer(printer)
+    {
+    }
+    bool advance(qint64 done) override
+    {
+        if (m_progress.advance(done))
+            return true;
+        if (m_printer.printerState() == QPrinter::Active)
+            m_printer.abort();
+        return false;
+    }
+
+private:
+    Progress &m_progress;
+    QPrinter &m_printer;
+};
 
 // Caption of plain message boxes and of the error box.
 QString title()
@@ -457,23 +484,29 @@ void TForm1::Button3Click()
 void TForm1::exportMusicXml1Click()
 {
     const QString scoreName = SaveDialog1->FileName();
-    files::exportScore(*m_prompts, musicXmlExport, scoreName, [this, &scoreName] {
-        return exports::scoreAsMusicXml(Memo1->text(), exports::scoreTitle(scoreName),
-            m_player->tempo(), m_player->semitones());
+    files::exportScore(*m_prompts, musicXmlExport, scoreName, [&](QIODevice &device) {
+        const QString text = Memo1->text();
+        const auto progress = m_prompts->showProgress(exportingMusicXml, text.size());
+        return exports::writeScoreAsMusicXml(device, text, exports::scoreTitle(scoreName),
+            m_player->tempo(), m_player->semitones(), *progress);
     });
 }
 
 void TForm1::exportMidi1Click()
 {
-    files::exportScore(*m_prompts, midiExport, SaveDialog1->FileName(), [this] {
-        return exports::scoreAsMidi(Memo1->text(), m_player->tempo(), m_player->semitones());
+    files::exportScore(*m_prompts, midiExport, SaveDialog1->FileName(), [this](QIODevice &device) {
+        device.write(exports::scoreAsMidi(Memo1->text(), m_player->tempo(), m_player->semitones()));
+        return true;
     });
 }
 
 void TForm1::exportPdf1Click()
 {
-    files::exportScore(*m_prompts, pdfExport, SaveDialog1->FileName(),
-        [this] { return exports::scoreAsPdf(Memo1->text(), printedHeading()); });
+    files::exportScore(*m_prompts, pdfExport, SaveDialog1->FileName(), [&](QIODevice &device) {
+        const QString text = Memo1->text();
+        const auto progress = m_prompts->showProgress(exportingPdf, 2 * text.size());
+        return exports::writeScoreAsPdf(device, text, printedHeading(), *progress);
+    });
 }
 
 void TForm1::print1Click()
@@ -483,8 +516,12 @@ void TForm1::print1Click()
     // The print job goes by the score's name in the printer's queue.
     printer.setDocName(heading.title);
     exports::setUpScorePage(printer);
-    if (m_prompts->choosePrinter(printer))
-        exports::paintScore(printer, Memo1->text(), heading);
+    if (!m_prompts->choosePrinter(printer))
+        return;
+    const QString text = Memo1->text();
+    const auto progress = m_prompts->showProgress(printing, 2 * text.size());
+    AbortPrintOnCancel steps(*progress, printer);
+    exports::paintScore(printer, text, heading, steps);
 }
 
 exports::ScoreHeading TForm1::printedHeading() const

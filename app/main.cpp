@@ -1,4 +1,5 @@
 #include "app/Unit1.h"
+#include "app/closeonsignal.h"
 #include "app/qttranslations.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     // Lets Wayland compositors and task bars pair the window with the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(VINTROPE_APP_ID));
     TForm1 Form1;
+    const CloseOnSignal closeOnSignal(Form1);
     Form1.show();
     return application.exec();
 }

@@ -2,7 +2,10 @@
 // entry on a long score against an empty one; opening and saving a 10 MiB score through the
 // window's commands against reading, decoding and showing it, and encoding, writing and syncing
 // it, in plain code; and reading a 100,000-line score into notes, and exporting it as MusicXML,
-// against doing the same to its ten tenths.
+// against doing the same to its ten tenths; and exporting a 100,000-line score as MusicXML and
+// pasting 100,000 words of Western tab through the window, in steps behind a progress dialog,
+// against the same work done in one piece in plain code, with the longest time the window went
+// without handling its events.
 //
 // Run with QT_QPA_PLATFORM=offscreen; bench/run turns the counters into ratios.
 #include "app/Unit1.h"
@@ -16,9 +19,11 @@
 #include "text/cp932.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -118,6 +123,49 @@ private:
     std::vector<double> m_floor;
 };
 
+// The longest time the event loop went without turning while it watched, measured by a timer
+// that asks to run every millisecond.
+class FreezeWatch {
+public:
+    FreezeWatch()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    template<typename Work>
+    void watch(Work work)
+    {
+        m_sinceTick.start();
+        m_timer.start();
+        work();
+        tick();
+        m_timer.stop();
+    }
+    // In milliseconds.
+    double longest() const { return double(m_longest) / 1e6; }
+
+private:
+    void tick()
+    {
+        m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed());
+        m_sinceTick.start();
+    }
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
+};
+
+// Writes bytes to path with one write() and syncs them, as a save that must survive a power cut
+// does at the least.
+void writeAndSync(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const bool written = fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size()
+        && ::fdatasync(fd) == 0;
+    if (fd < 0 || ::close(fd) != 0 || !written)
+        qFatal("cannot write %s", path.constData());
+}
+
 // Enters note tokens through SG1SelectCell, each followed by the events it causes, the repaint
 // among them.
 class NoteEntry {
@@ -204,14 +252,7 @@ void saveScore(benchmark::State &state)
     shown.prompts->fileName = savedPath;
     QFile::remove(savedPath);
     auto saveByProgram = [&] { shown.form.Save1Click(); };
-    auto saveInPlainCode = [&] {
-        const QByteArray bytes = cp932::encode(largeScore().text).bytes;
-        const int fd = ::open(plainPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const bool written = fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size()
-            && ::fdatasync(fd) == 0;
-        if (fd < 0 || ::close(fd) != 0 || !written)
-            qFatal("cannot write %s", plainPath.constData());
-    };
+    auto saveInPlainCode = [&] { writeAndSync(plainPath, cp932::encode(largeScore().text).bytes); };
     PairedTimes times(state, 1);
     for (auto _ : state)
         times.sample(saveByProgram, saveInPlainCode);
@@ -282,6 +323,70 @@ void exportMusicXml(benchmark::State &state)
         state.SkipWithError("the score was not exported");
 }
 BENCHMARK(exportMusicXml)->Iterations(10)->UseManualTime();
+
+// The MusicXML export of a 100,000-line score through the window, written into its file as it is
+// made, against making the whole file in memory in one piece, writing it and syncing it.
+void exportMusicXmlInSteps(benchmark::State &state)
+{
+    ShownForm shown;
+    shown.memo().loadText(bench::scoreOfLines(longScoreLines));
+    QCoreApplication::processEvents();
+    const QTemporaryDir folder;
+    shown.prompts->fileName = folder.filePath(QStringLiteral("export"));
+    const QString text = shown.memo().text();
+    const QByteArray plainPath = QFile::encodeName(folder.filePath(QStringLiteral("plain.xml")));
+    FreezeWatch freezes;
+    auto exportByProgram = [&] { freezes.watch([&] { shown.form.exportMusicXml1Click(); }); };
+    auto exportInPlainCode = [&] {
+        writeAndSync(plainPath,
+            exports::scoreAsMusicXml(text, QStringLiteral("export"), sound::startTempo, 0));
+    };
+    PairedTimes times(state, 1);
+    for (auto _ : state)
+        times.sample(exportByProgram, exportInPlainCode);
+    times.report();
+    state.counters["freeze"] = freezes.longest();
+    if (QFile(folder.filePath(QStringLiteral("export.musicxml"))).size() < longScoreLines * 100)
+        state.SkipWithError("the score was not exported");
+}
+BENCHMARK(exportMusicXmlInSteps)->Iterations(6)->UseManualTime();
+
+// Pasting 100,000 words of Western tab into an empty score through the window, against showing
+// the text the paste gives in the bare window. Both replace the text of the last sample.
+void pasteWesternTabInSteps(benchmark::State &state)
+{
+    constexpr int words = 100'000;
+    ShownForm shown;
+    bench::BareWindow bare;
+    bare.show();
+    QString tab;
+    for (int i = 1; i <= words; ++i)
+        tab += (i % 5 == 0) ? QStringLiteral("-4--\n") : QStringLiteral("4 ");
+    QGuiApplication::clipboard()->setText(tab);
+    shown.form.pasteWestern1Click();
+    const QString pasted
+        = shown.memo().text().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    FreezeWatch freezes;
+    auto pasteByProgram = [&] {
+        shown.memo().clearLines();
+        freezes.watch([&] {
+            shown.form.pasteWestern1Click();
+            QCoreApplication::processEvents();
+        });
+    };
+    auto showInPlainCode = [&] {
+        bare.editor->setPlainText(pasted);
+        QCoreApplication::processEvents();
+    };
+    PairedTimes times(state, 1);
+    for (auto _ : state)
+        times.sample(pasteByProgram, showInPlainCode);
+    times.report();
+    state.counters["freeze"] = freezes.longest();
+    if (shown.memo().lineCount() < words / 5)
+        state.SkipWithError("the tab was not pasted");
+}
+BENCHMARK(pasteWesternTabInSteps)->Iterations(6)->UseManualTime();
 
 } // namespace
 

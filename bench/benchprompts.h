@@ -3,6 +3,7 @@
 // for a person; an error stops the run, as it would make the figure meaningless.
 #pragma once
 
+#include "controls/progressdialog.h"
 #include "controls/userprompts.h"
 
 namespace bench {
@@ -18,6 +19,11 @@ public:
     std::optional<int> askNumber(const QString &, const QString &, int, int, int) override
     {
         return std::nullopt;
+    }
+    // The real dialog, so that its cost is in the figures.
+    std::unique_ptr<Progress> showProgress(const QString &label, qint64 total) override
+    {
+        return std::make_unique<ProgressDialog>(nullptr, label, total);
     }
     void showError(const QString &, const QString &message) override
     {

@@ -17,12 +17,15 @@ import time
 
 
 def paired_medians(path):
-    """The "measured" and "floor" medians of each case of bench_score, by the case's name."""
+    """The "measured" and "floor" medians of each case of bench_score, by the case's name, and
+    the longest freeze of the window in the cases that report one, in milliseconds."""
     with open(path, encoding="utf-8") as results:
         benchmarks = json.load(results)["benchmarks"]
     for failed in (b for b in benchmarks if b.get("error_occurred")):
         sys.exit(f"{failed['run_name']}: {failed['error_message']}")
-    return {b["run_name"].split("/")[0]: (b["measured"], b["floor"]) for b in benchmarks}
+    name = lambda b: b["run_name"].split("/")[0]
+    return ({name(b): (b["measured"], b["floor"]) for b in benchmarks},
+            {name(b): b["freeze"] for b in benchmarks if "freeze" in b})
 
 
 def probe(program, score=None):
@@ -96,7 +99,7 @@ def main():
                         help="runs of each probe that open the score and report memory")
     args = parser.parse_args()
 
-    times = paired_medians(args.results)
+    times, freezes = paired_medians(args.results)
     form, bare, with_sound = probe_medians([args.form, args.bare, args.sound], args.runs)
     form_memory, bare_memory = probe_medians([args.form, args.bare], args.memory_runs, args.score)
     clicks, noteons = click_latencies([args.click, args.noteon], args.click_rounds, args.presses)
@@ -110,6 +113,10 @@ def main():
         ("reading a 100,000-line score", *(t / 1e6 for t in times["readScore"]), "ms", 1.1),
         ("exporting MusicXML from a 100,000-line score",
          *(t / 1e6 for t in times["exportMusicXml"]), "ms", 1.1),
+        ("exporting MusicXML in steps from a 100,000-line score",
+         *(t / 1e6 for t in times["exportMusicXmlInSteps"]), "ms", 1.3),
+        ("pasting 100,000 words of Western tab in steps",
+         *(t / 1e6 for t in times["pasteWesternTabInSteps"]), "ms", 2.0),
         ("start-up", form["start-up"], bare["start-up"], "ms", 1.3),
         ("start-up with sound", with_sound["start-up"], bare["start-up"], "ms", 1.3),
         ("memory with sound ready", with_sound["rss-opened"] / 1024, bare["rss-started"] / 1024,
@@ -136,6 +143,10 @@ def main():
     for name, measured, floor, _, target in figures:
         print(f"{name}: {measured / floor:.2f} (target <= {target})")
     print(f"playback drift, ms: {drift:.2f} (target <= 5)")
+    for case, work in (("exportMusicXmlInSteps", "exporting MusicXML"),
+                       ("pasteWesternTabInSteps", "pasting Western tab")):
+        print(f"longest freeze of the window while {work}, ms: {freezes[case]:.0f}"
+              " (target <= 250)")
 
 
 if __name__ == "__main__":

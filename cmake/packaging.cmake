@@ -19,5 +19,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # loads libfluidsynth3 at run time, so shlibdeps cannot see it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-ipafont-gothic, qt6-translations-l10n, fluid-soundfont-gm, libfluidsynth3")
+# The sound goes out through a PulseAudio server, which PipeWire desktops serve as well; without
+# one the program falls back to ALSA, so a sound server is recommended rather than required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
 
 include(CPack)

@@ -1,6 +1,7 @@
 #include "controls/userprompts.h"
 
 #include "controls/dialogstate.h"
+#include "controls/progressdialog.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -97,4 +98,9 @@ std::optional<int> DialogPrompts::askNumber(
     const int number
         = QInputDialog::getInt(m_parent, caption, label, value, minimum, maximum, 1, &accepted);
     return accepted ? std::optional<int>(number) : std::nullopt;
+}
+
+std::unique_ptr<Progress> DialogPrompts::showProgress(const QString &label, qint64 total)
+{
+    return std::make_unique<ProgressDialog>(m_parent, label, total);
 }

@@ -2,7 +2,10 @@
 // interface, so tests answer in place of a person and the window code never blocks on a dialog.
 #pragma once
 
+#include "controls/progress.h"
+
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -30,6 +33,9 @@ public:
     virtual std::optional<int> askNumber(
         const QString &caption, const QString &label, int value, int minimum, int maximum)
         = 0;
+    // The progress of work that may take long, `total` being all of it in the work's own unit;
+    // the work ends it by dropping it.
+    virtual std::unique_ptr<Progress> showProgress(const QString &label, qint64 total) = 0;
 };
 
 // The real dialogs, modal to parent. Their own state stays in this process
@@ -46,6 +52,7 @@ public:
     bool choosePrinter(QPrinter &printer) override;
     std::optional<int> askNumber(
         const QString &caption, const QString &label, int value, int minimum, int maximum) override;
+    std::unique_ptr<Progress> showProgress(const QString &label, qint64 total) override;
 
 private:
     QWidget *m_parent;

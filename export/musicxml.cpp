@@ -1,9 +1,11 @@
 #include "export/musicxml.h"
 
+#include "controls/progress.h"
 #include "notation/keymode.h"
 #include "notation/pitch.h"
 #include "notation/scorereader.h"
 
+#include <QBuffer>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <array>
@@ -292,7 +294,17 @@ QByteArray scoreAsMusicXml(
     QStringView scoreText, const QString &title, int quarterNotesPerMinute, int semitones)
 {
     QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    NoProgress progress;
+    writeScoreAsMusicXml(buffer, scoreText, title, quarterNotesPerMinute, semitones, progress);
+    return bytes;
+}
+
+bool writeScoreAsMusicXml(QIODevice &device, QStringView scoreText, const QString &title,
+    int quarterNotesPerMinute, int semitones, Progress &progress)
+{
+    QXmlStreamWriter xml(&device);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeDTD(QStringLiteral("<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 "
@@ -311,6 +323,8 @@ QByteArray scoreAsMusicXml(
     notation::ScoreReading reading;
     int lineNumber = 0;
     for (const QStringView line : QStringTokenizer(scoreText, u'\n', Qt::KeepEmptyParts)) {
+        if (!progress.advance(line.data() - scoreText.data()) || xml.hasError())
+            return false;
         const QStringView cut = line.endsWith(u'\r') ? line.chopped(1) : line;
         if (const std::optional<notation::KeyMode> switched = modeLineAt(cut))
             measures.setDirection(switched == notation::KeyMode::Major ? QStringLiteral("Major")
@@ -323,7 +337,7 @@ QByteArray scoreAsMusicXml(
     }
     measures.finish();
     xml.writeEndDocument();
-    return bytes;
+    return !xml.hasError();
 }
 
 } // namespace exports

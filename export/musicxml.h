@@ -15,9 +15,17 @@
 #include <QString>
 #include <QStringView>
 
+class Progress;
+class QIODevice;
+
 namespace exports {
 
 QByteArray scoreAsMusicXml(
     QStringView scoreText, const QString &title, int quarterNotesPerMinute, int semitones);
+// The same, written into device as it is made, telling progress how many characters of the score
+// are done. False when progress was cancelled or the device failed; what was written is then
+// incomplete.
+bool writeScoreAsMusicXml(QIODevice &device, QStringView scoreText, const QString &title,
+    int quarterNotesPerMinute, int semitones, Progress &progress);
 
 } // namespace exports

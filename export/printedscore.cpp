@@ -1,5 +1,6 @@
 #include "export/printedscore.h"
 
+#include "controls/progress.h"
 #include "export/linewrap.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QPdfWriter>
 #include <QStringTokenizer>
 #include <cmath>
+#include <optional>
 
 namespace exports {
 
@@ -39,13 +41,17 @@ struct PrintedLine {
     bool continued = false; // the rest of the score line above it
 };
 
-QList<PrintedLine> printedLines(
-    QStringView scoreText, const QFontMetricsF &metrics, qreal width, qreal indent)
+// The score's lines as printed lines of at most `width`, each broken between words (see
+// export/linewrap.h); nothing when progress was cancelled.
+std::optional<QList<PrintedLine>> printedLines(QStringView scoreText, const QFontMetricsF &metrics,
+    qreal width, qreal indent, Progress &progress)
 {
     const TextAdvance advance
         = [&metrics](QStringView text) { return metrics.horizontalAdvance(text.toString()); };
     QList<PrintedLine> printed;
     for (QStringView line : QStringTokenizer(scoreText, u'\n', Qt::KeepEmptyParts)) {
+        if (!progress.advance(line.data() - scoreText.data()))
+            return std::nullopt;
         if (line.endsWith(u'\r'))
             line.chop(1);
         bool continued = false;
@@ -71,6 +77,13 @@ void setUpScorePage(QPagedPaintDevice &device)
 
 void paintScore(QPagedPaintDevice &device, QStringView scoreText, const ScoreHeading &heading)
 {
+    NoProgress progress;
+    paintScore(device, scoreText, heading, progress);
+}
+
+bool paintScore(QPagedPaintDevice &device, QStringView scoreText, const ScoreHeading &heading,
+    Progress &progress)
+{
     const QFont font = pageFont(bodyPointSize);
     const QFont titleFont = pageFont(titlePointSize);
     const QFontMetricsF metrics(font);
@@ -84,7 +97,11 @@ void paintScore(QPagedPaintDevice &device, QStringView scoreText, const ScoreHea
     // the page number.
     const qreal headHeight = titleMetrics.lineSpacing() + 2 * lineHeight;
     const int linesPerPage = std::max(1, int(std::floor((height - headHeight) / lineHeight)) - 2);
-    const QList<PrintedLine> lines = printedLines(scoreText, metrics, width, indent);
+    const std::optional<QList<PrintedLine>> laidOut
+        = printedLines(scoreText, metrics, width, indent, progress);
+    if (!laidOut)
+        return false;
+    const QList<PrintedLine> &lines = *laidOut;
     const int pages = std::max<int>(1, int((lines.size() + linesPerPage - 1) / linesPerPage));
     const QString title = titleMetrics.elidedText(heading.title, Qt::ElideRight, width);
     const QString sound = u"テンポ " + QString::number(heading.quarterNotesPerMinute)
@@ -95,11 +112,13 @@ void paintScore(QPagedPaintDevice &device, QStringView scoreText, const ScoreHea
 
     QPainter painter;
     for (int page = 1; page <= pages; ++page) {
+        if (!progress.advance(scoreText.size() + scoreText.size() * (page - 1) / pages))
+            return false;
         if (!ranges.isEmpty() && !ranges.contains(page))
             continue;
         if (!painter.isActive()) {
             if (!painter.begin(&device))
-                return;
+                return true;
         } else {
             device.newPage();
         }
@@ -118,6 +137,7 @@ void paintScore(QPagedPaintDevice &device, QStringView scoreText, const ScoreHea
                              height - lineHeight + metrics.ascent()),
             footer);
     }
+    return true;
 }
 
 QByteArray scoreAsPdf(QStringView scoreText, const ScoreHeading &heading)
@@ -125,15 +145,20 @@ QByteArray scoreAsPdf(QStringView scoreText, const ScoreHeading &heading)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(heading.title);
-        writer.setCreator(QStringLiteral("Vintrope"));
-        writer.setResolution(300);
-        setUpScorePage(writer);
-        paintScore(writer, scoreText, heading);
-    }
+    NoProgress progress;
+    writeScoreAsPdf(buffer, scoreText, heading, progress);
     return bytes;
+}
+
+bool writeScoreAsPdf(
+    QIODevice &device, QStringView scoreText, const ScoreHeading &heading, Progress &progress)
+{
+    QPdfWriter writer(&device);
+    writer.setTitle(heading.title);
+    writer.setCreator(QStringLiteral("Vintrope"));
+    writer.setResolution(300);
+    setUpScorePage(writer);
+    return paintScore(writer, scoreText, heading, progress);
 }
 
 } // namespace exports

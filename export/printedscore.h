@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringView>
 
+class Progress;
+class QIODevice;
 class QPagedPaintDevice;
 
 namespace exports {
@@ -30,7 +32,15 @@ void setUpScorePage(QPagedPaintDevice &device);
 // Paints the score onto the device's pages; when the device was given page ranges (a print
 // dialog's "from 2 to 3"), only the pages in them, numbered as in the whole score.
 void paintScore(QPagedPaintDevice &device, QStringView scoreText, const ScoreHeading &heading);
+// The same, telling progress how far it has come (in characters of the score laid out, then in
+// pages painted, all counted as twice the score's length); false when progress was cancelled,
+// with the pages unfinished.
+bool paintScore(QPagedPaintDevice &device, QStringView scoreText, const ScoreHeading &heading,
+    Progress &progress);
 // The score as the bytes of a PDF file.
 QByteArray scoreAsPdf(QStringView scoreText, const ScoreHeading &heading);
+// The PDF file written into device as its pages are made; false when progress was cancelled.
+bool writeScoreAsPdf(
+    QIODevice &device, QStringView scoreText, const ScoreHeading &heading, Progress &progress);
 
 } // namespace exports

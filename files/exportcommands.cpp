@@ -8,7 +8,7 @@
 namespace files {
 
 bool exportScore(UserPrompts &prompts, const ExportKind &kind, const QString &scoreFileName,
-    const std::function<QByteArray()> &bytes)
+    const std::function<bool(QIODevice &)> &write)
 {
     const QString offered
         = scoreFileName.isEmpty() ? QString() : nameWithExtension(scoreFileName, kind.extension);
@@ -18,8 +18,7 @@ bool exportScore(UserPrompts &prompts, const ExportKind &kind, const QString &sc
     const QString written = nameWithExtension(chosen, kind.extension);
     if (!mayReplace(written, prompts))
         return false;
-    writeFileAtomically(written, bytes());
-    return true;
+    return writeFileThrough(written, write);
 }
 
 } // namespace files

@@ -3,10 +3,10 @@
 // file are never touched.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <functional>
 
+class QIODevice;
 class UserPrompts;
 
 namespace files {
@@ -17,11 +17,12 @@ struct ExportKind {
 };
 
 // Asks for a name, offering scoreFileName with the export's extension when the score has a name,
-// and writes the bytes that `bytes` makes under the name by the name rule. When that name is an
-// existing file, asks before replacing it, whether or not it is the name chosen: the name offered
-// is often an earlier export of another version of the score. Returns false when the user called
-// the export off; nothing is made or written then.
+// and has `write` write the export into a device over the file of the name by the name rule
+// (files/atomicfile.h). When that name is an existing file, asks before replacing it, whether or
+// not it is the name chosen: the name offered is often an earlier export of another version of the
+// score. Returns false when the user called the export off, in a dialog or by `write` returning
+// false; nothing is made or written then.
 bool exportScore(UserPrompts &prompts, const ExportKind &kind, const QString &scoreFileName,
-    const std::function<QByteArray()> &bytes);
+    const std::function<bool(QIODevice &)> &write);
 
 } // namespace files

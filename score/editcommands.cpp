@@ -2,6 +2,9 @@
 
 #include "controls/memo.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace score {
 
 void deleteSelection(Memo &memo)
@@ -14,7 +17,9 @@ void deleteSelection(Memo &memo)
 void copyAll(Memo &memo)
 {
     memo.selectAll();
-    memo.copy();
+    // The text the text area's own copy gives, without the copy of the whole document it makes
+    // first, which took seconds on a long score.
+    QGuiApplication::clipboard()->setText(memo.document()->toPlainText());
 }
 
 } // namespace score

@@ -10,16 +10,21 @@ class Memo;
 
 namespace score {
 
+class LineTail;
+
 // Shift-JIS bytes a last line may hold before the next note token starts a new line.
 constexpr int lineLimit = 50;
 
 // Appends the token to the last line, or starts a new line with it when the last line has
 // reached the limit. An empty token still ends a full line.
 void enterNote(Memo &memo, const QString &token);
+void enterNote(LineTail &lines, const QString &token);
 // Appends mark to the last line, however long it is.
 void appendToLastLine(Memo &memo, const QString &mark);
+void appendToLastLine(LineTail &lines, const QString &mark);
 // Ends the last line, or adds an empty line when the text already ends with a line break.
 void addLineBreak(Memo &memo);
+void addLineBreak(LineTail &lines);
 // Adds the lines explaining the "B" and "O" technique labels, from the two buttons' hints.
 void addExplanation(Memo &memo, const QString &bendHint, const QString &overHint);
 

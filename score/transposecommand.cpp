@@ -2,6 +2,7 @@
 
 #include "controls/memo.h"
 #include "controls/userprompts.h"
+#include "notation/scorereader.h"
 #include "notation/transposition.h"
 #include "score/transposedialog.h"
 
@@ -39,21 +40,62 @@ QString unplayableMessage(const Memo &memo, int count, const notation::TextSpan 
         .arg(memo.line(first.line).mid(first.first, first.last - first.first + 1));
 }
 
+// Replaces the tokens, one edit per line from its first change to its last, all in one undo
+// step: a long score has a few notes on each of many lines, and an edit costs the same whatever
+// its length.
 void applyChanges(Memo &memo, const QList<notation::TokenChange> &changes)
 {
     QTextDocument *document = memo.document();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    // From the last change back, so that no change moves the text of one still to come.
-    for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
-        const int start
-            = document->findBlockByNumber(change->span.line).position() + change->span.first;
-        cursor.setPosition(start);
-        cursor.setPosition(
-            start + change->span.last - change->span.first + 1, QTextCursor::KeepAnchor);
-        cursor.insertText(change->token);
+    // From the last line back, so that no edit moves the text of one still to come.
+    for (qsizetype last = changes.size() - 1; last >= 0;) {
+        const int line = changes.at(last).span.line;
+        qsizetype first = last;
+        while (first > 0 && changes.at(first - 1).span.line == line)
+            --first;
+        const QTextBlock block = document->findBlockByNumber(line);
+        const int from = changes.at(first).span.first;
+        const int to = changes.at(last).span.last + 1;
+        QString replaced;
+        int at = from;
+        for (qsizetype i = first; i <= last; ++i) {
+            const notation::TokenChange &change = changes.at(i);
+            replaced += QStringView(block.text()).sliced(at, change.span.first - at);
+            replaced += change.token;
+            at = change.span.last + 1;
+        }
+        cursor.setPosition(block.position() + from);
+        cursor.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+        cursor.insertText(replaced);
+        last = first - 1;
     }
     cursor.endEditBlock();
+}
+
+// The notes of the lines, read line by line from the score's start for the key mode, telling
+// progress of the lines read; nothing when it was cancelled.
+std::optional<notation::Passage> readPassage(
+    const Memo &memo, const LineRange &lines, Progress &progress)
+{
+    notation::Passage passage;
+    notation::KeyMode mode = notation::KeyMode::Major;
+    notation::ScoreReading reading;
+    for (QTextBlock block = memo.document()->begin();
+         block.isValid() && block.blockNumber() <= lines.last; block = block.next()) {
+        if (!progress.advance(block.blockNumber()))
+            return std::nullopt;
+        reading.notes.clear();
+        reading.problems.clear();
+        notation::parseLine(block.text(), block.blockNumber(), mode, reading);
+        for (const notation::NoteEvent &note : std::as_const(reading.notes)) {
+            if (block.blockNumber() < lines.first)
+                passage.holeBefore = note.hole;
+            else
+                passage.notes.append(note);
+        }
+    }
+    return passage;
 }
 
 } // namespace
@@ -61,7 +103,15 @@ void applyChanges(Memo &memo, const QList<notation::TokenChange> &changes)
 void transposeNotes(Memo &memo, UserPrompts &prompts, const QString &caption)
 {
     const LineRange lines = selectedLines(memo);
-    const notation::Passage passage = notation::readPassage(memo.text(), lines.first, lines.last);
+    std::optional<notation::Passage> read;
+    {
+        const std::unique_ptr<Progress> progress
+            = prompts.showProgress(QStringLiteral("楽譜を読んでいます…"), lines.last + 1);
+        read = readPassage(memo, lines, *progress);
+    }
+    if (!read)
+        return;
+    const notation::Passage &passage = *read;
     TransposeDialog dialog(passage, memo.window());
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -6,6 +6,7 @@
 #include "notation/scorereader.h"
 #include "notation/westerntab.h"
 #include "notation/words.h"
+#include "score/linetail.h"
 #include "score/scoremarks.h"
 
 #include <QClipboard>
@@ -94,6 +95,30 @@ PastePlan planPaste(QStringView clipboard, notation::KeyMode keyMode)
     return plan;
 }
 
+// Enters the steps as clicks would, telling the progress of them; false when it was cancelled.
+bool enterSteps(LineTail &lines, const QList<PasteStep> &steps, UserPrompts &prompts)
+{
+    const std::unique_ptr<Progress> progress
+        = prompts.showProgress(QStringLiteral("欧米式タブを貼り付けています…"), steps.size());
+    for (qsizetype done = 0; done < steps.size(); ++done) {
+        if (!progress->advance(done))
+            return false;
+        const PasteStep &step = steps.at(done);
+        if (step.token.isEmpty()) {
+            // A first 改行 after a line that has no break yet only ends it, and the next note
+            // would still join it; a second one, as a user would click, starts the new line.
+            addLineBreak(lines);
+            if (!lines.line(lines.lineCount() - 1).isEmpty())
+                addLineBreak(lines);
+            continue;
+        }
+        enterNote(lines, step.token);
+        if (!step.dashes.isEmpty())
+            appendToLastLine(lines, step.dashes);
+    }
+    return true;
+}
+
 } // namespace
 
 QString westernTabText(const Memo &memo)
@@ -129,19 +154,12 @@ void pasteWesternTab(
         prompts.inform(caption, QStringLiteral("クリップボードに欧米式タブがありません。"));
         return;
     }
-    for (const PasteStep &step : plan.steps) {
-        if (step.token.isEmpty()) {
-            // A first 改行 after a line that has no break yet only ends it, and the next note
-            // would still join it; a second one, as a user would click, starts the new line.
-            addLineBreak(memo);
-            if (!memo.line(memo.lineCount() - 1).isEmpty())
-                addLineBreak(memo);
-            continue;
-        }
-        enterNote(memo, step.token);
-        if (!step.dashes.isEmpty())
-            appendToLastLine(memo, step.dashes);
-    }
+    // Entered into a copy of the score's end, which goes back into the score in one edit once
+    // every step is done: a long paste can be called off and leaves the score as it was.
+    LineTail lines(memo);
+    if (!enterSteps(lines, plan.steps, prompts))
+        return;
+    lines.putBack(memo);
     if (!plan.unreadable.isEmpty())
         prompts.inform(caption, plan.unreadable.message());
 }

@@ -9,6 +9,7 @@
 #include "files/exportcommands.h"
 
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QTextStream>
 
 namespace {
@@ -26,6 +27,10 @@ public:
     std::optional<int> askNumber(const QString &, const QString &, int, int, int) override
     {
         return std::nullopt;
+    }
+    std::unique_ptr<Progress> showProgress(const QString &, qint64) override
+    {
+        return std::make_unique<NoProgress>();
     }
 
 private:
@@ -46,18 +51,26 @@ int main(int argc, char *argv[])
     const QString score = QStringLiteral(" ド(４:ふ) レ(４:す)--");
     const QString &kind = args.at(1);
     NamePrompts prompts(args.at(2));
+    NoProgress progress;
     try {
         if (kind == u"musicxml")
-            files::exportScore(prompts, { QString(), QStringLiteral(".musicxml") }, {},
-                [&] { return exports::scoreAsMusicXml(score, QStringLiteral("曲"), 100, 0); });
+            files::exportScore(
+                prompts, { QString(), QStringLiteral(".musicxml") }, {}, [&](QIODevice &device) {
+                    return exports::writeScoreAsMusicXml(
+                        device, score, QStringLiteral("曲"), 100, 0, progress);
+                });
         else if (kind == u"midi")
-            files::exportScore(prompts, { QString(), QStringLiteral(".mid") }, {},
-                [&] { return exports::scoreAsMidi(score, 100, 0); });
+            files::exportScore(
+                prompts, { QString(), QStringLiteral(".mid") }, {}, [&](QIODevice &device) {
+                    device.write(exports::scoreAsMidi(score, 100, 0));
+                    return true;
+                });
         else
-            files::exportScore(prompts, { QString(), QStringLiteral(".pdf") }, {}, [&] {
-                return exports::scoreAsPdf(
-                    score, { QStringLiteral("曲"), 100, QStringLiteral("C") });
-            });
+            files::exportScore(
+                prompts, { QString(), QStringLiteral(".pdf") }, {}, [&](QIODevice &device) {
+                    return exports::writeScoreAsPdf(device, score,
+                        { QStringLiteral("曲"), 100, QStringLiteral("C") }, progress);
+                });
     } catch (const CommandError &error) {
         err << error.message() << Qt::endl;
         return 1;

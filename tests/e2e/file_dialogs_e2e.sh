@@ -21,7 +21,8 @@ mkdir -p "$home/.config"
 unset QT_QPA_PLATFORM XDG_CONFIG_HOME
 HOME=$home "$program" &
 pid=$!
-trap 'kill $pid 2>/dev/null || true; rm -rf "$home"' EXIT
+# The score holds an unsaved note: SIGTERM would only bring up the unsaved-changes question.
+trap 'kill -KILL $pid 2>/dev/null || true; rm -rf "$home"' EXIT
 
 window=$(xdotool search --sync --onlyvisible --name '^Vintrope$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -18,6 +18,8 @@ fi
 work=$(mktemp -d)
 pids=()
 cleanup() {
+    # The note clicked is unsaved, so SIGTERM would only bring up the unsaved-changes question.
+    [ -z "${program_pid:-}" ] || kill -KILL "$program_pid" 2>/dev/null || true
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -30,7 +32,7 @@ pids+=("$null_sink_server_pid")
 
 unset QT_QPA_PLATFORM
 "$program" &
-pids+=($!)
+program_pid=$!
 window=$(xdotool search --sync --onlyvisible --name '^Vintrope$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The sound loads after the first paint; give it time before the click.
@@ -44,6 +46,6 @@ sleep 0.5
 panel=$((HEIGHT - 80))
 xdotool mousemove --window "$window" $((2 + 4 * 29 + 14)) $((panel + 2 + 24 + 12)) click 1
 sleep 1
-kill "${pids[2]}"
+kill "${pids[1]}"
 
 "$pitch_tool" "$work/recording.raw" 72

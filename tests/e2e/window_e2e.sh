@@ -16,7 +16,8 @@ fi
 unset QT_QPA_PLATFORM
 "$program" &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
+# The score holds an unsaved note: SIGTERM would only bring up the unsaved-changes question.
+trap 'kill -KILL $pid 2>/dev/null || true' EXIT
 
 window=$(xdotool search --sync --onlyvisible --name '^Vintrope$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -37,6 +37,11 @@ for needed in fonts-ipafont-gothic qt6-translations-l10n fluid-soundfont-gm libf
     libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+# Either sound server serves the PulseAudio clients the program talks to.
+grep -Eq "(^|, )pulseaudio \| pipewire-pulse(,|$)" <<<"$recommends" \
+    || fail "Recommends lacks pulseaudio | pipewire-pulse"
 
 root=$scratch/root
 dpkg -x "$deb" "$root"

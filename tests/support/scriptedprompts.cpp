@@ -74,3 +74,25 @@ std::optional<int> ScriptedPrompts::askNumber(
     // A spin box keeps its value between its bounds.
     return answer ? std::optional<int>(std::clamp(*answer, minimum, maximum)) : std::nullopt;
 }
+
+std::unique_ptr<Progress> ScriptedPrompts::showProgress(const QString &label, qint64)
+{
+    // Counts the steps in this object, so a test reads them after the work has dropped it.
+    class ScriptedProgress : public Progress {
+    public:
+        explicit ScriptedProgress(ScriptedPrompts &prompts) : m_prompts(prompts)
+        {
+            m_prompts.progressSteps << 0;
+        }
+        bool advance(qint64) override
+        {
+            const qint64 steps = ++m_prompts.progressSteps.last();
+            return m_prompts.cancelAfterSteps < 0 || steps <= m_prompts.cancelAfterSteps;
+        }
+
+    private:
+        ScriptedPrompts &m_prompts;
+    };
+    progressLabels << label;
+    return std::make_unique<ScriptedProgress>(*this);
+}

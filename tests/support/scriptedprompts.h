@@ -28,6 +28,11 @@ public:
     // The pages asked for in an accepted print dialog, as its "from" and "to"; 0 for all pages.
     int printFrom = 0;
     int printTo = 0;
+    // The label of every progress shown, in order, and the steps each was told of.
+    QStringList progressLabels;
+    QList<qint64> progressSteps;
+    // How many steps a progress takes before the user cancels it; -1 never cancels.
+    int cancelAfterSteps = -1;
 
     QString chooseFile(FileMode mode, const QString &filter, const QString &initialName) override;
     Answer confirm(const QString &question) override;
@@ -37,4 +42,5 @@ public:
     bool choosePrinter(QPrinter &printer) override;
     std::optional<int> askNumber(
         const QString &caption, const QString &label, int value, int minimum, int maximum) override;
+    std::unique_ptr<Progress> showProgress(const QString &label, qint64 total) override;
 };
