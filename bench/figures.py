@@ -222,12 +222,15 @@ def main():
             playback = probe_marks(args.drift, args.server_log)
             underruns = logged_underruns(args.server_log, playback)
             del underruns[TONE_STREAM]
-            drift = playback["drift-ms"][0]
+            # A start beside a gap lies uncertainly, by as much as the gap, so the figure is the
+            # largest distance of the starts found clearly; but when some were not, it is that
+            # of all of them, so that a playback whose starts cannot be found never passes.
+            drift = playback["drift-ms" if playback["unclear"][0] == 0 else "all-ms"][0]
             print(f"  playback underruns: {sum(underruns.values())} logged by the server"
                   f" ({', '.join(f'{n} of {s!r}' for s, n in underruns.items()) or 'none'});"
                   f" the recording has {playback['gaps'][0]:.0f} gaps of silence,"
                   f" {playback['gaps-ms'][0]:.1f} ms in all", file=sys.stderr)
-            print(f"  playback drift: {drift:.1f} ms at most over the"
+            print(f"  playback drift: {playback['drift-ms'][0]:.1f} ms at most over the"
                   f" {playback['notes'][0] - playback['unclear'][0]:.0f} of"
                   f" {playback['notes'][0]:.0f} starts found clearly, median"
                   f" {playback['median-ms'][0]:.1f} ms; {playback['unclear'][0]:.0f} starts had a"

@@ -10,8 +10,8 @@
 // which makes where they lie uncertain by as much as the gap; "all-ms <ms>", the largest distance
 // of any start, those included; "median-ms <ms>", the median distance; "notes <count>"; and
 // "worst-match <correlation>", how well the least clear start matched; and "gaps <count>" and
-// "gaps-ms <ms>", the runs of silence of 32 frames or more from the first start to the last, which
-// only a stream that ran dry leaves in this score, and their length in all.
+// "gaps-ms <ms>", the runs of silence of 32 frames or more between the first sound recorded and
+// the last, which only a stream that ran dry leaves in this score, and their length in all.
 //
 // Given the path of the sound server's log, it prints "log-from <bytes>" and "log-to <bytes>",
 // the log's size when 再生 was triggered and when the score's last note ended on the window's
@@ -74,7 +74,8 @@ int main(int argc, char *argv[])
     window.form.findChild<QAction *>(QStringLiteral("play1"))->trigger();
     bench::runEventsFor(int(events.last().atMs));
     const qint64 logTo = bench::serverLogSize(serverLog);
-    bench::runEventsFor(1000);
+    // Time for what the sink played late to be recorded.
+    bench::runEventsFor(2000);
     const std::vector<float> recorded = recorder.samples();
 
     sound::Synth::Loaded offline = sound::Synth::load(sound::systemSoundfonts().value(0));
@@ -111,12 +112,15 @@ int main(int argc, char *argv[])
         }
     }
     std::sort(distancesMs.begin(), distancesMs.end());
-    // The last start is not silent, so every run of silence before it ends in the loop.
+    const auto sounding = [](float sample) { return sample != 0; };
+    const auto lastSound
+        = std::find_if(recorded.rbegin(), recorded.rend(), sounding).base() - recorded.begin();
     int gaps = 0;
     std::size_t gapsFrames = 0;
     std::size_t silentRun = 0;
-    for (auto frame = std::size_t(firstFrame); frame <= std::size_t(onsets.back().frame); ++frame) {
-        if (recorded[frame] == 0) {
+    for (auto frame = std::find_if(recorded.begin(), recorded.end(), sounding) - recorded.begin();
+         frame < lastSound; ++frame) {
+        if (!sounding(recorded[std::size_t(frame)])) {
             ++silentRun;
             continue;
         }
