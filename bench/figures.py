@@ -29,7 +29,7 @@ import time
 
 GROUPS = ("score", "startup", "idle", "playback", "click", "stop")
 # The buffers the click's floor tries, in milliseconds, smallest first.
-FLOOR_BUFFERS_MS = (2, 4, 6, 8, 12, 16, 23, 32, 46)
+FLOOR_BUFFERS_MS = (2, 4, 6, 8, 12, 16, 23, 32, 46, 64, 92, 128)
 # The name of that client's stream (bench/tonestream.h), the one stream of the server that is not
 # the program's and can run dry.
 TONE_STREAM = "bench tone"
