@@ -1,19 +1,41 @@
 #!/usr/bin/env python3
-"""Prints bench/run's figures: each a ratio of a median against its floor, measured in one run,
-but for the playback drift, which is in milliseconds.
+"""Prints bench/run's figures: most a ratio of a median against its floor, measured in one run;
+the sound's figures that have no floor in their own units.
 
 Takes the medians that bench_score measured in turns with their floors (for reading a score, the
 same score read in ten pieces), times the start-up probes in turns, and reads the resident
 memory they report, after start-up, after opening the 10 MiB score, and with the sound ready.
-The sound probes record the null sink themselves: the click probe and its floor report each
-note's latency, run in turns, and the playback probe the largest drift of a 3-minute score.
+The sound probes record the null sink themselves. At rest, the idle probe reports the
+processor time of the window with its sound ready. Then, with every core kept busy by a busy
+loop of its own: the playback probe reports the largest drift of a 3-minute score, and the
+underruns the server logged meanwhile are counted; the bare libpulse client that is the click's
+floor plays a minute at each of a row of buffers, from small to large, until one does not run
+dry; the click probe and that client at that buffer report each note's latency, run in turns;
+and the stop probe reports how long the sound lasts after each 停止.
+
+The groups of figures: score (bench_score's five), startup (start-up and memory), idle,
+playback (underruns and drift), click and stop.
 """
 import argparse
+import collections
+import contextlib
 import json
+import os
+import re
 import statistics
 import subprocess
 import sys
 import time
+
+GROUPS = ("score", "startup", "idle", "playback", "click", "stop")
+# The buffers the click's floor tries, in milliseconds, smallest first.
+FLOOR_BUFFERS_MS = (2, 4, 6, 8, 12, 16, 23, 32, 46, 64, 92, 128)
+# The name of that client's stream (bench/tonestream.h), the one stream of the server that is not
+# the program's and can run dry.
+TONE_STREAM = "bench tone"
+# How the server, started with -vvvv, logs a stream that has run dry; a stream drained on
+# purpose is logged as a drain instead.
+UNDERRUN = re.compile(r"(?:Implicit|Actual) underrun of '(.*)'")
 
 
 def paired_medians(path):
@@ -71,82 +93,204 @@ def probe_marks(program, *args):
     return marks
 
 
-def click_latencies(programs, rounds, presses):
-    """The latencies of each program's notes, runs of them taken in turns."""
-    samples = {program: [] for program in programs}
+def click_latencies(commands, rounds, presses):
+    """The latencies of each command's notes, runs of them taken in turns."""
+    samples = [[] for _ in commands]
     for _ in range(rounds):
-        for program in programs:
-            samples[program] += probe_marks(program, presses)["latency-ms"]
-    return [samples[program] for program in programs]
+        for command, latencies in zip(commands, samples):
+            latencies += probe_marks(*command, presses)["latency-ms"]
+    return samples
+
+
+@contextlib.contextmanager
+def busy_cores():
+    """Keeps every core this process may run on busy, with a busy loop each at the normal nice
+    level, for as long as the block runs."""
+    loops = [subprocess.Popen(["sh", "-c", "while :; do :; done"])
+             for _ in os.sched_getaffinity(0)]
+    try:
+        yield len(loops)
+    finally:
+        for loop in loops:
+            loop.kill()
+            loop.wait()
+
+
+def logged_underruns(log, marks):
+    """The streams that the server logged as running dry between the sizes of its log that a
+    probe reported, each with how many times."""
+    with open(log, "rb") as lines:
+        lines.seek(int(marks["log-from"][0]))
+        logged = lines.read(int(marks["log-to"][0] - marks["log-from"][0]))
+    return collections.Counter(UNDERRUN.findall(logged.decode("utf-8", "replace")))
+
+
+def floor_buffer(tone, log, seconds):
+    """The smallest of FLOOR_BUFFERS_MS at which the bare client plays `seconds` without the
+    server logging that its stream ran dry, tried from the smallest up. To keep the search short
+    the client stops as soon as libpulse says its stream ran dry, so only the buffer found plays
+    the whole time. None when every buffer ran dry."""
+    for buffer in FLOOR_BUFFERS_MS:
+        marks = probe_marks(tone, "play", buffer, seconds, log)
+        dry = logged_underruns(log, marks)[TONE_STREAM]
+        played = marks["played-s"][0]
+        print(f"  bare client at {buffer} ms (granted {marks['target-ms'][0]:.1f} ms, requests"
+              f" of {marks['request-ms'][0]:.1f} ms): {dry} underruns logged and"
+              f" {marks['underflows'][0]:.0f} reported to it in {played:.1f} s", file=sys.stderr)
+        if dry == 0 and marks["underflows"][0] == 0 and played >= seconds:
+            return buffer
+    return None
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--results", required=True, help="bench_score's JSON output")
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("groups", nargs="*", metavar="GROUP",
+                        help=f"the groups of figures to measure, of {', '.join(GROUPS)};"
+                             " all of them when none is named")
+    parser.add_argument("--results", help="bench_score's JSON output, for the score group")
     parser.add_argument("--form", required=True, help="the start-up probe of the main window")
     parser.add_argument("--bare", required=True, help="the start-up probe of the bare window")
     parser.add_argument("--sound", required=True,
                         help="the start-up probe of the main window that waits for its sound")
     parser.add_argument("--score", required=True, help="the 10 MiB score the probes open")
     parser.add_argument("--click", required=True, help="the probe of the chart's click sound")
-    parser.add_argument("--noteon", required=True, help="the floor of the click sound")
+    parser.add_argument("--tone", required=True,
+                        help="the bare libpulse client that is the click sound's floor")
     parser.add_argument("--drift", required=True, help="the probe of a 3-minute playback")
+    parser.add_argument("--stop", required=True, help="the probe of 停止")
+    parser.add_argument("--idle", required=True, help="the probe of the program at rest")
+    parser.add_argument("--server-log", required=True,
+                        help="the log of the sound server, started with -vvvv")
+    parser.add_argument("--server-pid", required=True, help="the sound server's process id")
     parser.add_argument("--click-rounds", type=int, default=3,
                         help="runs of the click probe and of its floor, in turns")
     parser.add_argument("--presses", type=int, default=10, help="notes in each of those runs")
+    parser.add_argument("--floor-seconds", type=float, default=60,
+                        help="how long the floor must play at a buffer without running dry")
+    parser.add_argument("--floor-buffer", type=float,
+                        help="the floor's buffer in milliseconds, instead of searching for it")
+    parser.add_argument("--stops", type=int, default=9, help="stops the stop probe times")
     parser.add_argument("--runs", type=int, default=21, help="start-up runs of each probe")
     parser.add_argument("--memory-runs", type=int, default=3,
                         help="runs of each probe that open the score and report memory")
     args = parser.parse_args()
-
-    times, freezes = paired_medians(args.results)
-    form, bare, with_sound = probe_medians([args.form, args.bare, args.sound], args.runs)
-    form_memory, bare_memory = probe_medians([args.form, args.bare], args.memory_runs, args.score)
-    clicks, noteons = click_latencies([args.click, args.noteon], args.click_rounds, args.presses)
-    playback = probe_marks(args.drift)
+    groups = set(args.groups or GROUPS)
+    if groups - set(GROUPS):
+        parser.error(f"no such group: {', '.join(sorted(groups - set(GROUPS)))}")
+    if "score" in groups and not args.results:
+        parser.error("the score group needs --results")
 
     # (name, measured, floor, unit, target)
-    figures = [
-        ("note entry, long score", *(t / 1e3 for t in times["noteEntry"]), "us per token", 1.2),
-        ("opening a 10 MiB score", *(t / 1e6 for t in times["openScore"]), "ms", 1.3),
-        ("saving a 10 MiB score", *(t / 1e6 for t in times["saveScore"]), "ms", 1.3),
-        ("reading a 100,000-line score", *(t / 1e6 for t in times["readScore"]), "ms", 1.1),
-        ("exporting MusicXML from a 100,000-line score",
-         *(t / 1e6 for t in times["exportMusicXml"]), "ms", 1.1),
-        ("exporting MusicXML in steps from a 100,000-line score",
-         *(t / 1e6 for t in times["exportMusicXmlInSteps"]), "ms", 1.3),
-        ("pasting 100,000 words of Western tab in steps",
-         *(t / 1e6 for t in times["pasteWesternTabInSteps"]), "ms", 2.0),
-        ("start-up", form["start-up"], bare["start-up"], "ms", 1.3),
-        ("start-up with sound", with_sound["start-up"], bare["start-up"], "ms", 1.3),
-        ("memory with sound ready", with_sound["rss-opened"] / 1024, bare["rss-started"] / 1024,
-         "MiB", 1.5),
-        ("memory after start-up", form_memory["rss-started"] / 1024,
-         bare_memory["rss-started"] / 1024, "MiB", 1.2),
-        ("memory after opening a 10 MiB score", form_memory["rss-opened"] / 1024,
-         bare_memory["rss-opened"] / 1024, "MiB", 1.2),
-        ("click to sound", statistics.median(clicks), statistics.median(noteons), "ms", 1.2),
-    ]
+    figures = []
+    freezes = {}
+    if "score" in groups:
+        times, freezes = paired_medians(args.results)
+        figures += [
+            ("note entry, long score", *(t / 1e3 for t in times["noteEntry"]), "us per token",
+             1.2),
+            ("opening a 10 MiB score", *(t / 1e6 for t in times["openScore"]), "ms", 1.3),
+            ("saving a 10 MiB score", *(t / 1e6 for t in times["saveScore"]), "ms", 1.3),
+            ("reading a 100,000-line score", *(t / 1e6 for t in times["readScore"]), "ms", 1.1),
+            ("exporting MusicXML from a 100,000-line score",
+             *(t / 1e6 for t in times["exportMusicXml"]), "ms", 1.1),
+            ("exporting MusicXML in steps from a 100,000-line score",
+             *(t / 1e6 for t in times["exportMusicXmlInSteps"]), "ms", 1.3),
+            ("pasting 100,000 words of Western tab in steps",
+             *(t / 1e6 for t in times["pasteWesternTabInSteps"]), "ms", 2.0),
+        ]
+    if "startup" in groups:
+        form, bare, with_sound = probe_medians([args.form, args.bare, args.sound], args.runs)
+        form_memory, bare_memory = probe_medians([args.form, args.bare], args.memory_runs,
+                                                 args.score)
+        figures += [
+            ("start-up", form["start-up"], bare["start-up"], "ms", 1.3),
+            ("start-up with sound", with_sound["start-up"], bare["start-up"], "ms", 1.3),
+            ("memory with sound ready", with_sound["rss-opened"] / 1024,
+             bare["rss-started"] / 1024, "MiB", 1.5),
+            ("memory after start-up", form_memory["rss-started"] / 1024,
+             bare_memory["rss-started"] / 1024, "MiB", 1.2),
+            ("memory after opening a 10 MiB score", form_memory["rss-opened"] / 1024,
+             bare_memory["rss-opened"] / 1024, "MiB", 1.2),
+        ]
+    # (name, value, target), printed after the ratios; a target that is text says where a value
+    # with no target came from
+    sound = []
+    if "idle" in groups:
+        idle = probe_marks(args.idle, args.server_pid)
+        print(f"  idle CPU: the program {idle['cpu-percent'][0]:.2f} % of a core, the sound"
+              f" server {idle['server-cpu-percent'][0]:.2f} % over the same 30 s",
+              file=sys.stderr)
+        idle_figure = ("idle CPU with the sound ready, % of a core", idle["cpu-percent"][0], 0.5)
+    busy = groups & {"playback", "click", "stop"}
+    with busy_cores() if busy else contextlib.nullcontext(0) as cores:
+        if busy:
+            print(f"  with {cores} busy loops running:", file=sys.stderr)
+        if "playback" in groups:
+            playback = probe_marks(args.drift, args.server_log)
+            underruns = logged_underruns(args.server_log, playback)
+            del underruns[TONE_STREAM]
+            # A start beside a gap lies uncertainly, by as much as the gap, so the figure is the
+            # largest distance of the starts found clearly; but when some were not, it is that
+            # of all of them, so that a playback whose starts cannot be found never passes.
+            drift = playback["drift-ms" if playback["unclear"][0] == 0 else "all-ms"][0]
+            print(f"  playback underruns: {sum(underruns.values())} logged by the server"
+                  f" ({', '.join(f'{n} of {s!r}' for s, n in underruns.items()) or 'none'});"
+                  f" the recording has {playback['gaps'][0]:.0f} gaps of silence,"
+                  f" {playback['gaps-ms'][0]:.1f} ms in all", file=sys.stderr)
+            print(f"  playback drift: {playback['drift-ms'][0]:.1f} ms at most over the"
+                  f" {playback['notes'][0] - playback['unclear'][0]:.0f} of"
+                  f" {playback['notes'][0]:.0f} starts found clearly, median"
+                  f" {playback['median-ms'][0]:.1f} ms; {playback['unclear'][0]:.0f} starts had a"
+                  f" gap the sink played next to them (matched at"
+                  f" {playback['worst-match'][0]:.3f} at worst), and with them the largest"
+                  f" distance is {playback['all-ms'][0]:.1f} ms; on the steady clock rather than"
+                  f" the sink's, {playback['steady-ms'][0]:.1f} ms", file=sys.stderr)
+            sound += [("playback underruns in 3 minutes with both cores busy",
+                       sum(underruns.values()), 0),
+                      ("playback drift, ms", drift, 5)]
+        if "click" in groups:
+            if args.floor_buffer:
+                buffer, found = args.floor_buffer, "given"
+            else:
+                found = "found in this run"
+                buffer = floor_buffer(args.tone, args.server_log, args.floor_seconds)
+                if buffer is None:
+                    buffer, found = FLOOR_BUFFERS_MS[-1], "the largest tried: all ran dry"
+                    print(f"  the bare client ran dry at every buffer: its floor is taken at"
+                          f" the largest, {buffer} ms", file=sys.stderr)
+            clicks, floors = click_latencies([[args.click], [args.tone, "notes", buffer]],
+                                             args.click_rounds, args.presses)
+            figures.append(("click to sound", statistics.median(clicks),
+                            statistics.median(floors), "ms", 1.5))
+            print(f"  click to sound: {len(clicks)} presses from {min(clicks):.1f} to"
+                  f" {max(clicks):.1f} ms, {len(floors)} notes of the bare client at {buffer} ms"
+                  f" from {min(floors):.1f} to {max(floors):.1f} ms", file=sys.stderr)
+            sound.append(("bare client's buffer, ms", buffer, found))
+        if "stop" in groups:
+            stops = probe_marks(args.stop, args.stops)["stop-ms"]
+            print(f"  stop to silence: {len(stops)} stops from {min(stops):.1f} to"
+                  f" {max(stops):.1f} ms", file=sys.stderr)
+            sound.append(("stop to silence, ms", statistics.median(stops), 30))
+    if "idle" in groups:
+        sound.append(idle_figure)
+
     for name, measured, floor, unit, _ in figures:
         print(f"  {name}: {measured:.1f} against {floor:.1f} {unit}", file=sys.stderr)
-    drift = playback["drift-ms"][0]
-    print(f"  click to sound: {len(clicks)} presses from {min(clicks):.1f} to {max(clicks):.1f} ms,"
-          f" {len(noteons)} bare notes from {min(noteons):.1f} to {max(noteons):.1f} ms",
-          file=sys.stderr)
-    print(f"  playback drift: {drift:.1f} ms at most over the"
-          f" {playback['notes'][0] - playback['unclear'][0]:.0f} of {playback['notes'][0]:.0f}"
-          f" starts found clearly, median {playback['median-ms'][0]:.1f} ms;"
-          f" {playback['unclear'][0]:.0f} starts had a gap the sink played next to them"
-          f" (matched at {playback['worst-match'][0]:.3f} at worst), and with them the largest"
-          f" distance is {playback['all-ms'][0]:.1f} ms; on the steady clock rather than the"
-          f" sink's, {playback['steady-ms'][0]:.1f} ms", file=sys.stderr)
     for name, measured, floor, _, target in figures:
         print(f"{name}: {measured / floor:.2f} (target <= {target})")
-    print(f"playback drift, ms: {drift:.2f} (target <= 5)")
+    for name, value, target in sound:
+        if isinstance(target, str):
+            print(f"{name}: {value:g} ({target})")
+        elif isinstance(value, int):
+            print(f"{name}: {value} (target <= {target})")
+        else:
+            print(f"{name}: {value:.2f} (target <= {target})")
     for case, work in (("exportMusicXmlInSteps", "exporting MusicXML"),
                        ("pasteWesternTabInSteps", "pasting Western tab")):
-        print(f"longest freeze of the window while {work}, ms: {freezes[case]:.0f}"
-              " (target <= 250)")
+        if case in freezes:
+            print(f"longest freeze of the window while {work}, ms: {freezes[case]:.0f}"
+                  " (target <= 250)")
 
 
 if __name__ == "__main__":

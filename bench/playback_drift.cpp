@@ -9,12 +9,19 @@
 // because the sink played a gap (an underrun of the synth's stream) among the frames compared,
 // which makes where they lie uncertain by as much as the gap; "all-ms <ms>", the largest distance
 // of any start, those included; "median-ms <ms>", the median distance; "notes <count>"; and
-// "worst-match <correlation>", how well the least clear start matched.
+// "worst-match <correlation>", how well the least clear start matched; and "gaps <count>" and
+// "gaps-ms <ms>", the runs of silence of 32 frames or more between the first sound recorded and
+// the last, which only a stream that ran dry leaves in this score, and their length in all.
+//
+// Given the path of the sound server's log, it prints "log-from <bytes>" and "log-to <bytes>",
+// the log's size when 再生 was triggered and when the score's last note ended on the window's
+// clock (bench/serverlog.h), for counting the underruns the server logged meanwhile.
 //
 // The score alternates hole 4 blow and hole 6 blow, an eighth and a quarter, five notes a line,
 // so that each start is a new attack at another pitch.
 #include "bench/eventwait.h"
 #include "bench/noteonsets.h"
+#include "bench/serverlog.h"
 #include "bench/sinkrecorder.h"
 #include "bench/soundwindow.h"
 #include "controls/memo.h"
@@ -31,6 +38,8 @@
 namespace {
 
 constexpr int noteCount = 400; // 200 pairs of 900 ms: 3 minutes at the starting tempo
+// A run of silence at least this long is a gap; a note's waveform never lingers at zero so long.
+constexpr std::size_t gapFrames = 32;
 
 QString alternatingScore()
 {
@@ -48,6 +57,7 @@ QString alternatingScore()
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    const QString serverLog = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString score = alternatingScore();
     const notation::ScoreReading reading = notation::parseScore(score);
     if (reading.notes.size() != noteCount || !reading.problems.isEmpty())
@@ -60,8 +70,12 @@ int main(int argc, char *argv[])
     memo->moveCursor(QTextCursor::Start);
     bench::SinkRecorder recorder;
     bench::runEventsFor(500);
+    const qint64 logFrom = bench::serverLogSize(serverLog);
     window.form.findChild<QAction *>(QStringLiteral("play1"))->trigger();
-    bench::runEventsFor(int(events.last().atMs) + 1000);
+    bench::runEventsFor(int(events.last().atMs));
+    const qint64 logTo = bench::serverLogSize(serverLog);
+    // Time for what the sink played late to be recorded.
+    bench::runEventsFor(2000);
     const std::vector<float> recorded = recorder.samples();
 
     sound::Synth::Loaded offline = sound::Synth::load(sound::systemSoundfonts().value(0));
@@ -98,9 +112,30 @@ int main(int argc, char *argv[])
         }
     }
     std::sort(distancesMs.begin(), distancesMs.end());
+    const auto sounding = [](float sample) { return sample != 0; };
+    const auto lastSound
+        = std::find_if(recorded.rbegin(), recorded.rend(), sounding).base() - recorded.begin();
+    int gaps = 0;
+    std::size_t gapsFrames = 0;
+    std::size_t silentRun = 0;
+    for (auto frame = std::find_if(recorded.begin(), recorded.end(), sounding) - recorded.begin();
+         frame < lastSound; ++frame) {
+        if (!sounding(recorded[std::size_t(frame)])) {
+            ++silentRun;
+            continue;
+        }
+        if (silentRun >= gapFrames) {
+            ++gaps;
+            gapsFrames += silentRun;
+        }
+        silentRun = 0;
+    }
     std::printf("drift-ms %.3f\nunclear %d\nall-ms %.3f\nmedian-ms %.3f\nnotes %d\n"
-                "worst-match %.4f\nsteady-ms %.3f\n",
+                "worst-match %.4f\nsteady-ms %.3f\ngaps %d\ngaps-ms %.3f\n",
         clearDriftMs, unclear, distancesMs.back(), distancesMs[distancesMs.size() / 2], noteCount,
-        worstMatch, steadyDriftMs);
+        worstMatch, steadyDriftMs, gaps,
+        double(gapsFrames) * 1000 / bench::SinkRecorder::sampleRate);
+    if (!serverLog.isEmpty())
+        std::printf("log-from %lld\nlog-to %lld\n", logFrom, logTo);
     return 0;
 }

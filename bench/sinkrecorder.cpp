@@ -1,5 +1,7 @@
 #include "bench/sinkrecorder.h"
 
+#include "bench/pulseclient.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <chrono>
@@ -16,23 +18,6 @@ constexpr std::int64_t aroundFrames = SinkRecorder::sampleRate / 20;
 constexpr double liveLatencyNs = 20e6;
 constexpr std::size_t settlingFrames = SinkRecorder::sampleRate * 10;
 
-// Waits, the loop locked, until `ready` holds or `failed` does; true for ready.
-template<typename Ready, typename Failed>
-bool waitFor(pa_threaded_mainloop *loop, Ready ready, Failed failed)
-{
-    while (!ready()) {
-        if (failed())
-            return false;
-        pa_threaded_mainloop_wait(loop);
-    }
-    return true;
-}
-
-void signalLoop(void *loop)
-{
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
-}
-
 } // namespace
 
 double steadyNowNs()
@@ -42,26 +27,14 @@ double steadyNowNs()
                       .count());
 }
 
-SinkRecorder::SinkRecorder() : m_loop(pa_threaded_mainloop_new())
+SinkRecorder::SinkRecorder(Start start) : m_loop(pa_threaded_mainloop_new())
 {
     // Room for four minutes, so that the loop's thread does not reallocate while it records.
     m_samples.reserve(std::size_t(sampleRate) * 240);
-    pa_threaded_mainloop_lock(m_loop);
-    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "vintrope bench recorder");
-    pa_context_set_state_callback(
-        m_context, [](pa_context *, void *loop) { signalLoop(loop); }, m_loop);
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0
-        || pa_threaded_mainloop_start(m_loop) < 0)
-        qFatal("cannot reach the sound server");
-    if (!waitFor(
-            m_loop, [this] { return pa_context_get_state(m_context) == PA_CONTEXT_READY; },
-            [this] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)); }))
-        qFatal("cannot reach the sound server: %s", pa_strerror(pa_context_errno(m_context)));
+    m_context = connectContext(m_loop, "vintrope bench recorder");
 
     const pa_sample_spec format { PA_SAMPLE_FLOAT32LE, sampleRate, 1 };
-    m_stream = pa_stream_new(m_context, "null sink monitor", &format, nullptr);
-    pa_stream_set_state_callback(
-        m_stream, [](pa_stream *, void *loop) { signalLoop(loop); }, m_loop);
+    m_stream = newStream(m_context, m_loop, "null sink monitor", format);
     pa_stream_set_read_callback(m_stream, &SinkRecorder::onRead, this);
     pa_stream_set_overflow_callback(m_stream, &SinkRecorder::onOverflow, this);
     pa_buffer_attr buffer {};
@@ -69,22 +42,21 @@ SinkRecorder::SinkRecorder() : m_loop(pa_threaded_mainloop_new())
     buffer.fragsize = fragmentFrames * sizeof(float);
     const auto flags = pa_stream_flags_t(
         PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
-    if (pa_stream_connect_record(m_stream, "null.monitor", &buffer, flags) < 0
-        || !waitFor(
-            m_loop, [this] { return pa_stream_get_state(m_stream) == PA_STREAM_READY; },
-            [this] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)); }))
-        qFatal("cannot record null.monitor: %s", pa_strerror(pa_context_errno(m_context)));
+    waitForStream(m_loop, m_stream,
+        pa_stream_connect_record(m_stream, "null.monitor", &buffer, flags),
+        "cannot record null.monitor");
     // An idle null sink renders up to two seconds ahead, and a new stream of its monitor first
     // gets what was left of that, half a second and more behind the sink, until the sink renders
     // for the short fragments asked for: the recording starts with the first fragment that is no
     // more than a few milliseconds behind. Then the latency the server reports for the new stream
     // still settles for some seconds (it moved by 3 ms here, while the fragments' arrivals did
-    // not), so the recorder is ready once it has recorded for ten.
+    // not), so the recorder is ready once it has recorded for ten. Started now, it is ready with
+    // that first fragment.
     if (!waitFor(
             m_loop,
-            [this] {
+            [this, start] {
                 const std::lock_guard<std::mutex> lock(m_mutex);
-                return m_samples.size() >= settlingFrames;
+                return start == Start::Now ? !m_played.empty() : m_samples.size() >= settlingFrames;
             },
             [this] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)); }))
         qFatal("null.monitor stopped: %s", pa_strerror(pa_context_errno(m_context)));

@@ -20,10 +20,14 @@ class SinkRecorder {
 public:
     static constexpr int sampleRate = 44100;
 
+    enum class Start { Settled, Now };
+
     // Starts recording the monitor of the sink "null" of the server in PULSE_SERVER, mono at
     // 44.1 kHz in fragments of 64 frames, and returns once the recording's timing has settled,
-    // after ten seconds; stops the program with a message if it cannot record.
-    SinkRecorder();
+    // after ten seconds, or with Start::Now once it records, for a probe that only needs the sink
+    // to be listened to as the others listen to it. Stops the program with a message if it
+    // cannot record.
+    explicit SinkRecorder(Start start = Start::Settled);
     ~SinkRecorder();
     SinkRecorder(const SinkRecorder &) = delete;
     SinkRecorder &operator=(const SinkRecorder &) = delete;
