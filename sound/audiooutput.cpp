@@ -254,8 +254,9 @@ void AudioOutput::lose()
 
 void AudioOutput::rewrite()
 {
-    cork(false);
+    // Timed before the stream plays, so that the window never sees it playing and long unasked.
     m_lastWriteNs = steadyNowNs();
+    cork(false);
     m_silentFrames = 0;
     render(bufferFrames, PA_SEEK_RELATIVE_ON_READ);
 }
