@@ -15,13 +15,17 @@
 #include "controls/memo.h"
 #include "export/musicxml.h"
 #include "notation/scorereader.h"
+#include "score/transposecommand.h"
+#include "sound/scoreplayer.h"
 #include "sound/timeline.h"
 #include "text/cp932.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -387,6 +391,113 @@ void pasteWesternTabInSteps(benchmark::State &state)
         state.SkipWithError("the tab was not pasted");
 }
 BENCHMARK(pasteWesternTabInSteps)->Iterations(6)->UseManualTime();
+
+// An output that takes the timeline and plays nothing, so that a case times the program's own
+// work from the Play command to its first note.
+class SilentOutput : public sound::SoundOutput {
+public:
+    void play(const QList<sound::SoundEvent> &events) override { played = events.size(); }
+    void silence() override { }
+    QString silenceReason() const override { return {}; }
+    void retry() override { }
+    qsizetype played = 0;
+};
+
+// The Play command from the top of a 100,000-line score until its first note is handed to the
+// output and marked, against the same on a score of its first 1,000 lines: the wait for the first
+// note must not grow with the length of the score.
+void playFirstNote(benchmark::State &state)
+{
+    struct Player {
+        explicit Player(int lines)
+            : output(new SilentOutput),
+              player(std::unique_ptr<sound::SoundOutput>(output), memo, prompts, QString())
+        {
+            memo.loadText(bench::scoreOfLines(lines));
+            memo.show();
+            QCoreApplication::processEvents();
+        }
+        void play()
+        {
+            player.play();
+            QCoreApplication::processEvents();
+            player.stop();
+        }
+        bench::BenchPrompts prompts;
+        Memo memo;
+        SilentOutput *output;
+        sound::ScorePlayer player;
+    };
+    Player longScore(longScoreLines);
+    Player shortScore(longScoreLines / 100);
+    PairedTimes times(state, 1);
+    for (auto _ : state)
+        times.sample([&] { longScore.play(); }, [&] { shortScore.play(); });
+    times.report();
+    if (longScore.output->played == 0 || shortScore.output->played == 0)
+        state.SkipWithError("nothing was played");
+}
+BENCHMARK(playFirstNote)->Iterations(10)->UseManualTime();
+
+// Transposing a 100,000-line score by a semitone through the window's command, its dialog
+// answered at once, then undoing it; against opening the score.
+void transposeAndUndo(benchmark::State &state)
+{
+    ShownForm shown;
+    const QString text = bench::scoreOfLines(longScoreLines);
+    shown.memo().loadText(text);
+    QCoreApplication::processEvents();
+    FreezeWatch freezes;
+    QElapsedTimer phase;
+    std::vector<double> opened, applied, undone;
+    auto transpose = [&] {
+        phase.start();
+        // The progress dialog may come first: the answer waits for the dialog with the shift.
+        QTimer answer;
+        answer.setInterval(1);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QSpinBox *shift
+                = dialog ? dialog->findChild<QSpinBox *>(QStringLiteral("shift")) : nullptr;
+            if (!shift)
+                return;
+            answer.stop();
+            opened.push_back(phase.nsecsElapsed());
+            shift->setValue(1);
+            phase.start();
+            dialog->accept();
+        });
+        answer.start();
+        freezes.watch([&] {
+            shown.form.transpose1Click();
+            QCoreApplication::processEvents();
+        });
+        applied.push_back(phase.nsecsElapsed());
+        phase.start();
+        freezes.watch([&] {
+            shown.memo().undo();
+            QCoreApplication::processEvents();
+        });
+        undone.push_back(phase.nsecsElapsed());
+    };
+    auto open = [&] {
+        shown.memo().loadText(text);
+        QCoreApplication::processEvents();
+    };
+    PairedTimes times(state, 1);
+    for (auto _ : state)
+        times.sample(transpose, open);
+    times.report();
+    auto median = [](std::vector<double> samples) {
+        std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+        return samples[samples.size() / 2] / 1e6;
+    };
+    state.counters["opened"] = median(opened);
+    state.counters["applied"] = median(applied);
+    state.counters["undone"] = median(undone);
+    state.counters["freeze"] = freezes.longest();
+}
+BENCHMARK(transposeAndUndo)->Iterations(4)->UseManualTime();
 
 } // namespace
 

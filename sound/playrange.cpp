@@ -1,8 +1,10 @@
 #include "sound/playrange.h"
 
 #include "controls/memo.h"
+#include "controls/progress.h"
 
 #include <QTextBlock>
+#include <algorithm>
 #include <limits>
 
 namespace sound {
@@ -23,31 +25,48 @@ Place placeOf(const QTextDocument &document, int position)
     return { block.blockNumber(), position - block.position() };
 }
 
-} // namespace
-
-notation::ScoreReading playRange(const Memo &memo)
+// The places the range runs from and to.
+std::pair<Place, Place> rangeOf(const Memo &memo)
 {
     const QTextCursor cursor = memo.textCursor();
     const QTextDocument &document = *memo.document();
-    Place from { document.findBlock(cursor.position()).blockNumber(), 0 };
-    Place to { std::numeric_limits<int>::max(), 0 };
-    if (cursor.hasSelection()) {
-        from = placeOf(document, cursor.selectionStart());
-        to = placeOf(document, cursor.selectionEnd());
-    }
+    if (cursor.hasSelection())
+        return { placeOf(document, cursor.selectionStart()),
+            placeOf(document, cursor.selectionEnd()) };
+    return { { document.findBlock(cursor.position()).blockNumber(), 0 },
+        { std::numeric_limits<int>::max(), 0 } };
+}
+
+} // namespace
+
+int playRangeLines(const Memo &memo)
+{
+    return std::min(rangeOf(memo).second.first, memo.document()->blockCount() - 1) + 1;
+}
+
+std::optional<notation::ScoreReading> playRange(const Memo &memo, Progress &progress)
+{
+    const auto [from, to] = rangeOf(memo);
     notation::ScoreReading range;
+    // One line's reading, its lists kept from line to line so that they are not made anew.
+    notation::ScoreReading line;
     notation::KeyMode mode = notation::KeyMode::Major;
-    for (QTextBlock block = document.begin(); block.isValid() && block.blockNumber() <= to.first;
-         block = block.next()) {
-        notation::ScoreReading line;
+    for (QTextBlock block = memo.document()->begin();
+         block.isValid() && block.blockNumber() <= to.first; block = block.next()) {
+        if (!progress.advance(block.blockNumber()))
+            return std::nullopt;
+        line.notes.clear();
+        line.problems.clear();
         notation::parseLine(block.text(), block.blockNumber(), mode, line);
-        for (const notation::NoteEvent &note : std::as_const(line.notes)) {
+        if (block.blockNumber() < from.first)
+            continue;
+        for (notation::NoteEvent &note : line.notes) {
             if (inside(note.span, from, to))
-                range.notes.append(note);
+                range.notes.append(std::move(note));
         }
-        for (const notation::ReadProblem &problem : std::as_const(line.problems)) {
+        for (notation::ReadProblem &problem : line.problems) {
             if (inside(problem.span, from, to))
-                range.problems.append(problem);
+                range.problems.append(std::move(problem));
         }
     }
     return range;

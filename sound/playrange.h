@@ -5,11 +5,17 @@
 
 #include "notation/scorereader.h"
 
+#include <optional>
+
 class Memo;
+class Progress;
 
 namespace sound {
 
-notation::ScoreReading playRange(const Memo &memo);
+// Tells `progress` of the lines read; nothing when it was cancelled.
+std::optional<notation::ScoreReading> playRange(const Memo &memo, Progress &progress);
+// How many lines playRange() goes through: those of the score down to the range's last.
+int playRangeLines(const Memo &memo);
 
 // "読めない音符: <word> (行 N)", the line counted from 1.
 QString problemMessage(const notation::ReadProblem &problem);

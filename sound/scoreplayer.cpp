@@ -58,7 +58,17 @@ void ScorePlayer::play()
         m_prompts.inform(m_caption, QStringLiteral("音が出ません: ") + reason);
         return;
     }
-    const notation::ScoreReading range = playRange(m_memo);
+    // What was playing stops at once, not when the new range has been read.
+    stop();
+    std::optional<notation::ScoreReading> read;
+    {
+        const std::unique_ptr<Progress> progress
+            = m_prompts.showProgress(QStringLiteral("楽譜を読んでいます…"), playRangeLines(m_memo));
+        read = playRange(m_memo, *progress);
+    }
+    if (!read)
+        return;
+    const notation::ScoreReading &range = *read;
     m_playing = range.notes;
     m_playback.start(timeline(m_playing, m_tempo, m_semitones));
     if (m_playback.isPlaying())

@@ -31,7 +31,8 @@ public:
     SoundOutput &output() const { return *m_output; }
 
     // Plays the selection, or from the start of the cursor's line to the end; the first word
-    // that is not a note is named, and the notes around it play all the same.
+    // that is not a note is named, and the notes around it play all the same. A long score is
+    // read in steps behind a progress dialog; cancelled, nothing plays.
     void play();
     void stop();
     bool isPlaying() const { return m_playback.isPlaying(); }

@@ -13,7 +13,9 @@
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 using namespace Qt::Literals::StringLiterals;
 using Answer = UserPrompts::Answer;
@@ -62,6 +64,7 @@ private slots:
     void exportsInStepsWriteWhatTheyWriteInOnePiece_data();
     void exportsInStepsWriteWhatTheyWriteInOnePiece();
     void pasteIsOneUndoStep();
+    void playReadInStepsPlaysEveryNote();
     void cancelButtonStopsTheWork();
 };
 
@@ -84,6 +87,8 @@ void TestLongWork::cancelLeavesEverythingAsItWas_data()
                                  << "" << steps;
         row("transposition") << "transpose1"
                              << "" << steps;
+        row("play") << "play1"
+                    << "" << steps;
     }
 }
 
@@ -113,6 +118,7 @@ void TestLongWork::cancelLeavesEverythingAsItWas()
         QCOMPARE(readBytes(window.path(file)), QByteArray("earlier"));
     // No dialog came after the cancel: no transposition dialog, no message.
     QCOMPARE(window.prompts->log.filter(u"inform"_s), QStringList());
+    QCOMPARE(window.sound->log.filter(QRegularExpression(u"^on "_s)), QStringList());
 }
 
 void TestLongWork::exportsInStepsWriteWhatTheyWriteInOnePiece_data()
@@ -155,6 +161,19 @@ void TestLongWork::pasteIsOneUndoStep()
     QVERIFY(window.memo()->isModified());
     window.memo()->undo();
     QCOMPARE(window.memo()->text(), text);
+}
+
+void TestLongWork::playReadInStepsPlaysEveryNote()
+{
+    Window window;
+    QTextCursor cursor(window.memo()->document()->findBlockByNumber(1000));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    window.memo()->setTextCursor(cursor);
+    window.trigger("play1");
+    QVERIFY(window.prompts->progressSteps.value(0) > 100);
+    // Lines 1000 to 2999, of five notes each but for one empty line in fifty.
+    QCOMPARE(window.sound->log.filter(QRegularExpression(u"^on "_s)).size(), (2000 - 40) * 5);
+    QCOMPARE(window.sound->log.constFirst(), u"on 72 at 0"_s);
 }
 
 void TestLongWork::cancelButtonStopsTheWork()
