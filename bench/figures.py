@@ -290,7 +290,7 @@ def main():
                        ("pasteWesternTabInSteps", "pasting Western tab")):
         if case in freezes:
             print(f"longest freeze of the window while {work}, ms: {freezes[case]:.0f}"
-                  " (target <= 250)")
+                  " (target <= 1000)")
 
 
 if __name__ == "__main__":

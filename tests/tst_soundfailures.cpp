@@ -96,6 +96,9 @@ bool allSilent(const QList<qint16> &samples)
     return std::all_of(samples.begin(), samples.end(), [](qint16 sample) { return sample == 0; });
 }
 
+// The first frames a recording may take from before it started: 20 ms.
+constexpr qsizetype recorderLeadFrames = 882;
+
 const QString longScore
     = u" ド(４:ふ)---- レ(４:す)---- ミ(５:ふ)---- ソ(６:ふ)---- ド(７:ふ)----"_s;
 
@@ -220,7 +223,9 @@ void SoundFailuresTest::stopStopsAfterTheServerStalled()
     QTRY_VERIFY_WITH_TIMEOUT(live->silenceReason().isEmpty(), 3000);
     QVERIFY(!window.control<QAction>(u"noSound1"_s)->isVisible());
     QTest::qWait(100);
-    QVERIFY2(allSilent(server.record(600)), "the score went on sounding after 停止");
+    // The recorder's first fragment may still hold what the monitor had before it connected.
+    QVERIFY2(allSilent(server.record(600).sliced(recorderLeadFrames)),
+        "the score went on sounding after 停止");
     window.memo()->moveCursor(QTextCursor::End);
     window.clickCell(4, 1);
     QVERIFY2(!allSilent(server.record(400)), "a click after the stall was not heard");
