@@ -14,6 +14,7 @@
 #include "bench/generatedscore.h"
 #include "controls/memo.h"
 #include "export/musicxml.h"
+#include "export/printedscore.h"
 #include "notation/scorereader.h"
 #include "score/transposecommand.h"
 #include "sound/scoreplayer.h"
@@ -354,6 +355,55 @@ void exportMusicXmlInSteps(benchmark::State &state)
         state.SkipWithError("the score was not exported");
 }
 BENCHMARK(exportMusicXmlInSteps)->Iterations(6)->UseManualTime();
+
+// The PDF export of a 100,000-line score through the window, written into its file as its pages
+// are made, against making the whole file in memory in one piece, writing it and syncing it.
+void exportPdfInSteps(benchmark::State &state)
+{
+    ShownForm shown;
+    shown.memo().loadText(bench::scoreOfLines(longScoreLines));
+    QCoreApplication::processEvents();
+    const QTemporaryDir folder;
+    shown.prompts->fileName = folder.filePath(QStringLiteral("export"));
+    const QString text = shown.memo().text();
+    const QByteArray plainPath = QFile::encodeName(folder.filePath(QStringLiteral("plain.pdf")));
+    FreezeWatch freezes;
+    auto exportByProgram = [&] { freezes.watch([&] { shown.form.exportPdf1Click(); }); };
+    auto exportInPlainCode = [&] {
+        writeAndSync(plainPath,
+            exports::scoreAsPdf(
+                text, { QStringLiteral("export"), sound::startTempo, QStringLiteral("C") }));
+    };
+    PairedTimes times(state, 1);
+    for (auto _ : state)
+        times.sample(exportByProgram, exportInPlainCode);
+    times.report();
+    state.counters["freeze"] = freezes.longest();
+    if (QFile(folder.filePath(QStringLiteral("export.pdf"))).size() < longScoreLines * 10)
+        state.SkipWithError("the score was not exported");
+}
+BENCHMARK(exportPdfInSteps)->Iterations(2)->UseManualTime();
+
+// コピー of a 100,000-line score through the window, against putting the same text on the
+// clipboard.
+void copyScore(benchmark::State &state)
+{
+    ShownForm shown;
+    shown.memo().loadText(bench::scoreOfLines(longScoreLines));
+    QCoreApplication::processEvents();
+    const QString text = shown.memo().toPlainText();
+    FreezeWatch freezes;
+    auto copyByProgram = [&] { freezes.watch([&] { shown.form.Button6Click(); }); };
+    auto copyInPlainCode = [&] { QGuiApplication::clipboard()->setText(text); };
+    PairedTimes times(state, 1);
+    for (auto _ : state)
+        times.sample(copyByProgram, copyInPlainCode);
+    times.report();
+    state.counters["freeze"] = freezes.longest();
+    if (QGuiApplication::clipboard()->text().size() != text.size())
+        state.SkipWithError("the score was not copied");
+}
+BENCHMARK(copyScore)->Iterations(6)->UseManualTime();
 
 // Pasting 100,000 words of Western tab into an empty score through the window, against showing
 // the text the paste gives in the bare window. Both replace the text of the last sample.

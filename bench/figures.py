@@ -196,6 +196,8 @@ def main():
              *(t / 1e6 for t in times["exportMusicXml"]), "ms", 1.1),
             ("exporting MusicXML in steps from a 100,000-line score",
              *(t / 1e6 for t in times["exportMusicXmlInSteps"]), "ms", 1.3),
+            ("exporting a PDF in steps from a 100,000-line score",
+             *(t / 1e6 for t in times["exportPdfInSteps"]), "ms", 1.3),
             ("pasting 100,000 words of Western tab in steps",
              *(t / 1e6 for t in times["pasteWesternTabInSteps"]), "ms", 2.0),
         ]
@@ -286,8 +288,11 @@ def main():
             print(f"{name}: {value} (target <= {target})")
         else:
             print(f"{name}: {value:.2f} (target <= {target})")
+    # コピー has no floor worth a ratio: the clipboard takes a text it is given by reference.
     for case, work in (("exportMusicXmlInSteps", "exporting MusicXML"),
-                       ("pasteWesternTabInSteps", "pasting Western tab")):
+                       ("exportPdfInSteps", "exporting a PDF"),
+                       ("pasteWesternTabInSteps", "pasting Western tab"),
+                       ("copyScore", "copying a 100,000-line score")):
         if case in freezes:
             print(f"longest freeze of the window while {work}, ms: {freezes[case]:.0f}"
                   " (target <= 1000)")
