@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -329,9 +330,11 @@ void exportMusicXml(benchmark::State &state)
 }
 BENCHMARK(exportMusicXml)->Iterations(10)->UseManualTime();
 
-// The MusicXML export of a 100,000-line score through the window, written into its file as it is
-// made, against making the whole file in memory in one piece, writing it and syncing it.
-void exportMusicXmlInSteps(benchmark::State &state)
+// An export of a 100,000-line score through the window's `command`, written into its file as it
+// is made, against `inMemory` making the whole file in one piece, then writing and syncing it. The
+// file must have at least `smallestBytes`.
+void exportInSteps(benchmark::State &state, void (TForm1::*command)(), const QString &extension,
+    const std::function<QByteArray(const QString &)> &inMemory, qint64 smallestBytes)
 {
     ShownForm shown;
     shown.memo().loadText(bench::scoreOfLines(longScoreLines));
@@ -339,48 +342,39 @@ void exportMusicXmlInSteps(benchmark::State &state)
     const QTemporaryDir folder;
     shown.prompts->fileName = folder.filePath(QStringLiteral("export"));
     const QString text = shown.memo().text();
-    const QByteArray plainPath = QFile::encodeName(folder.filePath(QStringLiteral("plain.xml")));
+    const QByteArray plainPath = QFile::encodeName(folder.filePath(u"plain" + extension));
     FreezeWatch freezes;
-    auto exportByProgram = [&] { freezes.watch([&] { shown.form.exportMusicXml1Click(); }); };
-    auto exportInPlainCode = [&] {
-        writeAndSync(plainPath,
-            exports::scoreAsMusicXml(text, QStringLiteral("export"), sound::startTempo, 0));
-    };
+    auto exportByProgram = [&] { freezes.watch([&] { (shown.form.*command)(); }); };
+    auto exportInPlainCode = [&] { writeAndSync(plainPath, inMemory(text)); };
     PairedTimes times(state, 1);
     for (auto _ : state)
         times.sample(exportByProgram, exportInPlainCode);
     times.report();
     state.counters["freeze"] = freezes.longest();
-    if (QFile(folder.filePath(QStringLiteral("export.musicxml"))).size() < longScoreLines * 100)
+    if (QFile(folder.filePath(u"export" + extension)).size() < smallestBytes)
         state.SkipWithError("the score was not exported");
+}
+
+void exportMusicXmlInSteps(benchmark::State &state)
+{
+    exportInSteps(
+        state, &TForm1::exportMusicXml1Click, QStringLiteral(".musicxml"),
+        [](const QString &text) {
+            return exports::scoreAsMusicXml(text, QStringLiteral("export"), sound::startTempo, 0);
+        },
+        longScoreLines * 100);
 }
 BENCHMARK(exportMusicXmlInSteps)->Iterations(6)->UseManualTime();
 
-// The PDF export of a 100,000-line score through the window, written into its file as its pages
-// are made, against making the whole file in memory in one piece, writing it and syncing it.
 void exportPdfInSteps(benchmark::State &state)
 {
-    ShownForm shown;
-    shown.memo().loadText(bench::scoreOfLines(longScoreLines));
-    QCoreApplication::processEvents();
-    const QTemporaryDir folder;
-    shown.prompts->fileName = folder.filePath(QStringLiteral("export"));
-    const QString text = shown.memo().text();
-    const QByteArray plainPath = QFile::encodeName(folder.filePath(QStringLiteral("plain.pdf")));
-    FreezeWatch freezes;
-    auto exportByProgram = [&] { freezes.watch([&] { shown.form.exportPdf1Click(); }); };
-    auto exportInPlainCode = [&] {
-        writeAndSync(plainPath,
-            exports::scoreAsPdf(
-                text, { QStringLiteral("export"), sound::startTempo, QStringLiteral("C") }));
-    };
-    PairedTimes times(state, 1);
-    for (auto _ : state)
-        times.sample(exportByProgram, exportInPlainCode);
-    times.report();
-    state.counters["freeze"] = freezes.longest();
-    if (QFile(folder.filePath(QStringLiteral("export.pdf"))).size() < longScoreLines * 10)
-        state.SkipWithError("the score was not exported");
+    exportInSteps(
+        state, &TForm1::exportPdf1Click, QStringLiteral(".pdf"),
+        [](const QString &text) {
+            return exports::scoreAsPdf(
+                text, { QStringLiteral("export"), sound::startTempo, QStringLiteral("C") });
+        },
+        longScoreLines * 10);
 }
 BENCHMARK(exportPdfInSteps)->Iterations(2)->UseManualTime();
 

@@ -198,8 +198,8 @@ void AudioOutput::onContextState(pa_context *context, void *self)
 
 void AudioOutput::startStream()
 {
-    const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, Synth::sampleRate, 1 };
-    m_stream = m_pulse.pa_stream_new(m_context, "Harmonica", &spec, nullptr);
+    const pa_sample_spec format { PA_SAMPLE_FLOAT32NE, Synth::sampleRate, 1 };
+    m_stream = m_pulse.pa_stream_new(m_context, "Harmonica", &format, nullptr);
     if (!m_stream)
         return;
     // No prebuffering: the stream plays from the first frame written, and a late write never

@@ -91,6 +91,21 @@ private:
     QProcess m_server;
 };
 
+// The main window with its live sound.
+struct LiveWindow {
+    sound::LiveSound *live = new sound::LiveSound;
+    FormFixture window { std::unique_ptr<sound::SoundOutput>(live) };
+
+    // Shows the window and loads its sound; false when either does not come.
+    bool start()
+    {
+        if (!window.showActive())
+            return false;
+        live->start();
+        return QTest::qWaitFor([this] { return live->isReady(); }, 5000);
+    }
+};
+
 bool allSilent(const QList<qint16> &samples)
 {
     return std::all_of(samples.begin(), samples.end(), [](qint16 sample) { return sample == 0; });
@@ -177,11 +192,10 @@ void SoundFailuresTest::serverKilledWhilePlaying()
 {
     SoundServer server(m_dir.filePath(u"killed"_s));
     QVERIFY2(server.start(), "pulseaudio must be installed and start for this test");
-    auto *live = new sound::LiveSound;
-    FormFixture window { std::unique_ptr<sound::SoundOutput>(live) };
-    QVERIFY(window.showActive());
-    live->start();
-    QTRY_VERIFY(live->isReady());
+    LiveWindow sounding;
+    QVERIFY(sounding.start());
+    FormFixture &window = sounding.window;
+    sound::LiveSound *live = sounding.live;
     QVERIFY(!window.control<QAction>(u"noSound1"_s)->isVisible());
 
     window.memo()->loadText(u" ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)-- ソ(６:ふ)-- ド(７:ふ)--"_s);
@@ -204,11 +218,10 @@ void SoundFailuresTest::stopStopsAfterTheServerStalled()
 {
     SoundServer server(m_dir.filePath(u"stalled"_s));
     QVERIFY2(server.start(), "pulseaudio must be installed and start for this test");
-    auto *live = new sound::LiveSound;
-    FormFixture window { std::unique_ptr<sound::SoundOutput>(live) };
-    QVERIFY(window.showActive());
-    live->start();
-    QTRY_VERIFY(live->isReady());
+    LiveWindow sounding;
+    QVERIFY(sounding.start());
+    FormFixture &window = sounding.window;
+    sound::LiveSound *live = sounding.live;
 
     window.memo()->loadText(longScore);
     window.memo()->setModified(false);
@@ -239,11 +252,10 @@ void SoundFailuresTest::soundComesBackWithTheServer()
     const QString dir = m_dir.filePath(u"restarted"_s);
     std::unique_ptr<SoundServer> server = std::make_unique<SoundServer>(dir);
     QVERIFY2(server->start(), "pulseaudio must be installed and start for this test");
-    auto *live = new sound::LiveSound;
-    FormFixture window { std::unique_ptr<sound::SoundOutput>(live) };
-    QVERIFY(window.showActive());
-    live->start();
-    QTRY_VERIFY(live->isReady());
+    LiveWindow sounding;
+    QVERIFY(sounding.start());
+    FormFixture &window = sounding.window;
+    sound::LiveSound *live = sounding.live;
 
     server.reset();
     QTRY_COMPARE_WITH_TIMEOUT(
