@@ -2,8 +2,8 @@
 
 #include "controls/progress.h"
 #include "notation/keymode.h"
-#include "notation/pitch.h"
 #include "notation/scorereader.h"
+#include "notation/words.h"
 
 #include <QBuffer>
 #include <QXmlStreamWriter>
@@ -42,35 +42,18 @@ const NoteValue &valueWithin(int eighths)
     return noteValues.back();
 }
 
-// A note's pitch as a letter, an alteration and an octave.
+// A note's pitch as a letter, an alteration and an octave, spelt as its token names it.
 struct Spelling {
     QString step;
     int alter;
     int octave;
 };
 
-Spelling spellingOf(const notation::NoteEvent &note, QStringView line)
+Spelling spellingOf(const notation::NoteEvent &note)
 {
     static const QString letters = QStringLiteral("C?D?EF?G?A?B");
-    const std::optional<notation::NoteName> name
-        = notation::readNoteName(line.sliced(note.span.first));
-    const int alter = name ? name->alter : 0;
-    const int natural = note.pitch - alter;
-    return { letters.at(((natural % 12) + 12) % 12), alter, natural / 12 - 1 };
-}
-
-// The hole and the row label as the token writes them: "４ふ" from "ド(４:ふ)".
-QString holeAndLabel(const notation::NoteEvent &note, QStringView line)
-{
-    QString written;
-    bool inParentheses = false;
-    for (const QChar c : line.sliced(note.span.first, note.span.last - note.span.first)) {
-        if (c == u'(' || c == u'（')
-            inParentheses = true;
-        else if (inParentheses && c != u':' && c != u'：' && !c.isSpace())
-            written += c;
-    }
-    return written;
+    const int natural = note.pitch - note.alter;
+    return { letters.at(((natural % 12) + 12) % 12), note.alter, natural / 12 - 1 };
 }
 
 // The letter steps between C and the key of a harmonica `semitones` away from C, as the keys are
@@ -90,10 +73,9 @@ public:
 
     void setDirection(const QString &words) { m_direction = words; }
 
-    void addNote(const notation::NoteEvent &note, QStringView line)
+    void addNote(const notation::NoteEvent &note)
     {
-        const Spelling spelling = spellingOf(note, line);
-        const QString lyric = holeAndLabel(note, line);
+        const Spelling spelling = spellingOf(note);
         int left = note.eighths;
         bool first = true;
         while (left > 0) {
@@ -118,7 +100,7 @@ public:
                 m_xml.writeEndElement();
             }
             if (first) {
-                writeLyric(1, lyric);
+                writeLyric(1, note.holeAndLabel);
                 writeLyric(2, note.westernTab);
             }
             m_xml.writeEndElement();
@@ -278,16 +260,6 @@ void writePartList(QXmlStreamWriter &xml)
     xml.writeEndElement();
 }
 
-// The key mode a mode line at the start of line switches to.
-std::optional<notation::KeyMode> modeLineAt(QStringView line)
-{
-    for (const notation::KeyMode mode : { notation::KeyMode::Major, notation::KeyMode::Minor }) {
-        if (line.startsWith(notation::modeLine(mode)))
-            return mode;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 QByteArray scoreAsMusicXml(
@@ -321,20 +293,23 @@ bool writeScoreAsMusicXml(QIODevice &device, QStringView scoreText, const QStrin
     MeasureWriter measures(xml, quarterNotesPerMinute, semitones);
     notation::KeyMode mode = notation::KeyMode::Major;
     notation::ScoreReading reading;
-    int lineNumber = 0;
-    for (const QStringView line : QStringTokenizer(scoreText, u'\n', Qt::KeepEmptyParts)) {
+    const bool read = notation::forEachLine(scoreText, [&](QStringView line, int lineNumber) {
         if (!progress.advance(line.data() - scoreText.data()) || xml.hasError())
             return false;
-        const QStringView cut = line.endsWith(u'\r') ? line.chopped(1) : line;
-        if (const std::optional<notation::KeyMode> switched = modeLineAt(cut))
-            measures.setDirection(switched == notation::KeyMode::Major ? QStringLiteral("Major")
-                                                                       : QStringLiteral("Minor"));
         reading.notes.clear();
         reading.problems.clear();
-        notation::parseLine(cut, lineNumber++, mode, reading);
+        reading.modeChanges.clear();
+        notation::parseLine(line, lineNumber, mode, reading);
+        if (!reading.modeChanges.isEmpty())
+            measures.setDirection(reading.modeChanges.last().mode == notation::KeyMode::Major
+                    ? QStringLiteral("Major")
+                    : QStringLiteral("Minor"));
         for (const notation::NoteEvent &note : std::as_const(reading.notes))
-            measures.addNote(note, cut);
-    }
+            measures.addNote(note);
+        return true;
+    });
+    if (!read)
+        return false;
     measures.finish();
     xml.writeEndDocument();
     return !xml.hasError();

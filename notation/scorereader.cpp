@@ -242,9 +242,11 @@ private:
             return dashesEnd;
         }
         const qsizetype dashes = dashesEnd - (token.close + 1);
+        QString holeAndLabel = token.hole.toString();
+        holeAndLabel += token.label;
         m_into.notes.append(NoteEvent { hole.number, label->breath, label->technique, pitch,
             dashes > 0 ? int(dashes) : unmarkedEighths, span(token.first, token.close), place.tab,
-            m_mode });
+            m_mode, token.note.alter, std::move(holeAndLabel) });
         return dashesEnd;
     }
 
@@ -272,6 +274,7 @@ void parseLine(QStringView line, int lineNumber, KeyMode &mode, ScoreReading &in
     if (const std::optional<ModeSwitch> modeSwitch = modeSwitchAt(line)) {
         mode = modeSwitch->mode;
         at = modeSwitch->length;
+        into.modeChanges.append(ModeChange { lineNumber, mode });
     }
     LineReader(line, lineNumber, mode, into).read(at);
 }

@@ -60,6 +60,21 @@ struct NoteEvent {
     TextSpan span;
     QString westernTab; // "4", "-4", "-3'", "6o", ... (notation/westerntab.h)
     KeyMode keyMode = KeyMode::Major; // the key mode in force at this note
+    // The note name's flat (-1) or sharp (1) as written, 0 for neither: "レ#" and "ﾐb" are one
+    // pitch spelt two ways.
+    int alter = 0;
+    // The hole and the row label as written, without the colon and the spaces: "４ふ" for
+    // "ド(４:ふ)", "4すB" for "レb( 4 : すB )".
+    QString holeAndLabel;
+};
+
+// A mode line: the line it stands at the start of, and the key mode it sets for the notes after
+// it. Every mode line is one, also one naming the key mode already in force.
+struct ModeChange {
+    int line = 0;
+    KeyMode mode = KeyMode::Major;
+
+    friend bool operator==(const ModeChange &, const ModeChange &) = default;
 };
 
 struct ReadProblem {
@@ -71,6 +86,7 @@ struct ReadProblem {
 struct ScoreReading {
     QList<NoteEvent> notes; // in the order of the text
     QList<ReadProblem> problems; // in the order of the text
+    QList<ModeChange> modeChanges; // where the mode lines stand, in the order of the text
 };
 
 // Reads a whole score. Lines end at CR LF, LF or a lone CR; the key mode is major at the start.
@@ -87,3 +103,4 @@ void parseLine(QStringView line, int lineNumber, KeyMode &mode, ScoreReading &in
 // storage in place of moving its elements one by one.
 Q_DECLARE_TYPEINFO(notation::NoteEvent, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(notation::ReadProblem, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(notation::ModeChange, Q_PRIMITIVE_TYPE);

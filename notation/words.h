@@ -7,13 +7,16 @@
 
 #include <QChar>
 #include <QStringView>
+#include <type_traits>
 
 namespace notation {
 
 // Calls read(line, number) for each line of text without its line break, numbered from 0. An
-// empty text is one empty line, and so is what follows a line break at the end.
+// empty text is one empty line, and so is what follows a line break at the end. Each line is a
+// view into text. A read that returns a bool can stop the walk by returning false, for work that
+// can be called off; forEachLine then returns false, and true when it read every line.
 template<typename Read>
-void forEachLine(QStringView text, Read read)
+bool forEachLine(QStringView text, Read read)
 {
     int number = 0;
     qsizetype start = 0;
@@ -21,14 +24,27 @@ void forEachLine(QStringView text, Read read)
         qsizetype end = start;
         while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
             ++end;
-        read(text.sliced(start, end - start), number);
+        const QStringView line = text.sliced(start, end - start);
+        if constexpr (std::is_same_v<std::invoke_result_t<Read &, QStringView, int>, bool>) {
+            if (!read(line, number))
+                return false;
+        } else {
+            read(line, number);
+        }
         if (end == text.size())
-            return;
+            return true;
         const bool crLf
             = text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n';
         start = end + (crLf ? 2 : 1);
         ++number;
     }
+}
+
+// Whether text ends in a line break: forEachLine then gives an empty line after it, which a
+// reader of lines may not want to count as a line of the score.
+inline bool endsInLineBreak(QStringView text)
+{
+    return text.endsWith(u'\n') || text.endsWith(u'\r');
 }
 
 // Whether c stands between words as an ASCII space does: a space, a tab, U+3000, U+00A0 and the

@@ -201,6 +201,15 @@ void TestMusicXmlExport::museScoreKeepsSpellingLyricsAndModes_data()
     QTest::newRow("mode lines above the next note")
         << u"=== Minor ===\r\n ﾐb(２:ふ)\r\n=== Major ===\r\n メモ\r\n ミ(２:ふ)"_s
         << u"[Minor] | E-1 ２ふ 2 | [Major] | E0 ２ふ 2"_s;
+    QTest::newRow("hole and label as written in other forms")
+        << u" ド( 4 : ふ ) ド（４：ふ） ラ(１０:す) シｂ(３:すＢ)"_s
+        << u"C0 4ふ 4 | C0 ４ふ 4 | A0 １０す -10 | B-1 ３すＢ -3'"_s;
+    QTest::newRow("mode lines between LF line ends")
+        << u"=== Minor ===\n ﾐb(２:ふ)\n=== Major ===\n メモ\n ミ(２:ふ)"_s
+        << u"[Minor] | E-1 ２ふ 2 | [Major] | E0 ２ふ 2"_s;
+    QTest::newRow("mode lines between lone CR line ends")
+        << u"=== Minor ===\r ﾐb(２:ふ)\r=== Major ===\r メモ\r ミ(２:ふ)"_s
+        << u"[Minor] | E-1 ２ふ 2 | [Major] | E0 ２ふ 2"_s;
     QTest::newRow("a tied note carries its lyrics once")
         << u" ソ(６:ふ)------ ソ(６:ふ)----"_s << u"G0 ６ふ 6 | G0 ６ふ 6 | G0"_s;
 }

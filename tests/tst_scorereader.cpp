@@ -77,6 +77,10 @@ private slots:
     void keyModeFollowsModeLines_data();
     void keyModeFollowsModeLines();
     void lineBreaks();
+    void tokenAsWritten_data();
+    void tokenAsWritten();
+    void modeChangesWhereModeLinesStand_data();
+    void modeChangesWhereModeLinesStand();
     void hostileInput_data();
     void hostileInput();
     void spansOfAScoreWrittenByNoteEntry();
@@ -438,6 +442,71 @@ void TestScoreReader::lineBreaks()
         u"1:0-5 hole 4 blow pitch 72 eighths 2 tab 4 Major | "
         u"3:0-5 hole 5 blow pitch 76 eighths 2 tab 5 Major | "
         u"5:1-6 hole 6 blow pitch 79 eighths 2 tab 6 Major"_s);
+}
+
+// What the token says as written, beside the pitch it stands for: the lyric of an export shows
+// the hole and the label as the score writes them, and a notation program spells the note as the
+// token names it.
+void TestScoreReader::tokenAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written"); // hole and label, then alter, for each note
+    QTest::newRow("as note entry writes it") << u" ド(４:ふ)"_s << u"４ふ 0"_s;
+    QTest::newRow("ASCII digit") << u" ド(4:ふ)"_s << u"4ふ 0"_s;
+    QTest::newRow("hole 10 in ASCII and full-width digits")
+        << u" ド(10:ふ) ラ(１０:す)"_s << u"10ふ 0 | １０す 0"_s;
+    QTest::newRow("spaces around hole and label") << u" ド( 4 : ふ )"_s << u"4ふ 0"_s;
+    QTest::newRow("full-width spaces and other spaces")
+        << u" ド(　４\u00A0：\u3000ふ\u202F)"_s << u"４ふ 0"_s;
+    QTest::newRow("full-width parentheses and colon") << u" ド（４：ふ）"_s << u"４ふ 0"_s;
+    QTest::newRow("technique label, ASCII and full-width")
+        << u" シb(３:すB) ラ#(６:すＯ)"_s << u"３すB -1 | ６すＯ 1"_s;
+    QTest::newRow("one pitch spelt sharp and flat")
+        << u" レ#(２:ふ) ﾐb(２:ふ) ミ♭(２:ふ) レ＃(２:ふ)"_s
+        << u"２ふ 1 | ２ふ -1 | ２ふ -1 | ２ふ 1"_s;
+    QTest::newRow("half-width note name") << u" ﾄﾞ(４:ふ)--"_s << u"４ふ 0"_s;
+}
+
+void TestScoreReader::tokenAsWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    const notation::ScoreReading reading = notation::parseScore(text);
+    QCOMPARE(problemWords(reading.problems), QStringList());
+    QStringList read;
+    for (const NoteEvent &note : reading.notes)
+        read << note.holeAndLabel + u' ' + QString::number(note.alter);
+    QCOMPARE(read.join(u" | "), written);
+}
+
+void TestScoreReader::modeChangesWhereModeLinesStand_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("changes"); // line:mode for each
+    QTest::newRow("no mode line") << u" ド(４:ふ)\r\nメモ"_s << QString();
+    QTest::newRow("both modes, CR LF")
+        << u" ド(４:ふ)\r\n=== Minor ===\r\n ﾐb(２:ふ)\r\n=== Major ===\r\n ド(４:ふ)"_s
+        << u"1:Minor 3:Major"_s;
+    QTest::newRow("both modes, LF")
+        << u"=== Minor ===\n ﾐb(２:ふ)\n=== Major ==="_s << u"0:Minor 2:Major"_s;
+    QTest::newRow("both modes, lone CR")
+        << u"=== Minor ===\r ﾐb(２:ふ)\r=== Major ==="_s << u"0:Minor 2:Major"_s;
+    QTest::newRow("notes after the mode line on its line")
+        << u"\r\n=== Minor === ﾐb(２:ふ)"_s << u"1:Minor"_s;
+    QTest::newRow("the mode already in force") << u"=== Major ===\r\n ド(４:ふ)"_s << u"0:Major"_s;
+    QTest::newRow("mode line text inside a line") << u" ド(４:ふ) === Minor ==="_s << QString();
+    QTest::newRow("after a space") << u" === Minor ==="_s << QString();
+}
+
+void TestScoreReader::modeChangesWhereModeLinesStand()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, changes);
+    QStringList read;
+    for (const notation::ModeChange &change : notation::parseScore(text).modeChanges)
+        read << QString::number(change.line)
+                + (change.mode == KeyMode::Major ? u":Major"_s : u":Minor"_s);
+    QCOMPARE(read.join(u' '), changes);
 }
 
 void TestScoreReader::hostileInput_data()
