@@ -6,6 +6,7 @@
 #include "charts/chartview.h"
 #include "controls/bevelpanel.h"
 #include "controls/commanderror.h"
+#include "controls/japanesefont.h"
 #include "controls/memo.h"
 #include "controls/speedbutton.h"
 #include "controls/stringgrid.h"
@@ -57,10 +58,6 @@ const files::ExportKind pdfExport { QStringLiteral("PDF (*.pdf)"), QStringLitera
 const QString exportingMusicXml = QStringLiteral("MusicXML を書き出しています…");
 const QString exportingPdf = QStringLiteral("PDF を書き出しています…");
 const QString printing = QStringLiteral("印刷しています…");
-
-// The window's font family is not on Linux; IPA P Gothic has the same metrics, so the layout
-// keeps its sizes.
-const QString japaneseFont = QStringLiteral("IPAPGothic");
 
 QFont windowFont()
 {
@@ -172,38 +169,27 @@ void TForm1::createControls()
     clientLayout->addWidget(Memo1, 1);
     clientLayout->addWidget(Panel1);
 
-    Button7 = addButton("Button7", QStringLiteral("Over"), 8, 4);
+    Button7 = addButton("Button7", QStringLiteral("Over"), &TForm1::Button7Click, 8, 4);
     Button7->setToolTip(QStringLiteral("Over Blow & Draw による半音上げ"));
-    connect(Button7, &QPushButton::clicked, this, [this] { run(&TForm1::Button7Click); });
-    Button8 = addButton("Button8", QStringLiteral("Bend"), 8, 28);
+    Button8 = addButton("Button8", QStringLiteral("Bend"), &TForm1::Button8Click, 8, 28);
     Button8->setToolTip(QStringLiteral("Blow & Draw Bend による半音下げ"));
-    connect(Button8, &QPushButton::clicked, this, [this] { run(&TForm1::Button8Click); });
-    Button5 = addButton("Button5", QStringLiteral("改行"), 8, 52);
-    connect(Button5, &QPushButton::clicked, this, [this] { run(&TForm1::Button5Click); });
-    Button1 = addButton("Button1", QStringLiteral("Button1"), 60, 4);
+    Button5 = addButton("Button5", QStringLiteral("改行"), &TForm1::Button5Click, 8, 52);
+    Button1 = addButton("Button1", QStringLiteral("Button1"), nullptr, 60, 4);
     Button1->setToolTip(QStringLiteral("Major/Minorの切り替え"));
     Button1->setEnabled(false);
-    Button9 = addButton("Button9", QStringLiteral("説明"), 60, 28);
+    Button9 = addButton("Button9", QStringLiteral("説明"), &TForm1::Button9Click, 60, 28);
     Button9->setToolTip(QStringLiteral("説明文の挿入"));
-    connect(Button9, &QPushButton::clicked, this, [this] { run(&TForm1::Button9Click); });
-    Button6 = addButton("Button6", QStringLiteral("コピー"), 60, 52);
+    Button6 = addButton("Button6", QStringLiteral("コピー"), &TForm1::Button6Click, 60, 52);
     Button6->setToolTip(QStringLiteral("作成文書をすべてコピー"));
-    connect(Button6, &QPushButton::clicked, this, [this] { run(&TForm1::Button6Click); });
-    SpeedButton1 = addSpeedButton(
-        "SpeedButton1", QStringLiteral(":/eighth_note.xpm"), QStringLiteral("8分音符"), 112, 4);
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { run(&TForm1::SpeedButton1Click); });
-    SpeedButton2 = addSpeedButton(
-        "SpeedButton2", QStringLiteral(":/quarter_note.xpm"), QStringLiteral("4分音符"), 112, 28);
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { run(&TForm1::SpeedButton2Click); });
-    SpeedButton3 = addSpeedButton(
-        "SpeedButton3", QStringLiteral(":/half_note.xpm"), QStringLiteral("2分音符"), 112, 52);
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { run(&TForm1::SpeedButton3Click); });
-    Button4 = addButton("Button4", QStringLiteral("開く"), 168, 4);
-    connect(Button4, &QPushButton::clicked, this, [this] { run(&TForm1::Button4Click); });
-    Button3 = addButton("Button3", QStringLiteral("保存"), 168, 28);
-    connect(Button3, &QPushButton::clicked, this, [this] { run(&TForm1::Button3Click); });
-    Button2 = addButton("Button2", QStringLiteral("終了"), 168, 52);
-    connect(Button2, &QPushButton::clicked, this, [this] { run(&TForm1::Button2Click); });
+    SpeedButton1 = addSpeedButton("SpeedButton1", QStringLiteral(":/eighth_note.xpm"),
+        QStringLiteral("8分音符"), &TForm1::SpeedButton1Click, 112, 4);
+    SpeedButton2 = addSpeedButton("SpeedButton2", QStringLiteral(":/quarter_note.xpm"),
+        QStringLiteral("4分音符"), &TForm1::SpeedButton2Click, 112, 28);
+    SpeedButton3 = addSpeedButton("SpeedButton3", QStringLiteral(":/half_note.xpm"),
+        QStringLiteral("2分音符"), &TForm1::SpeedButton3Click, 112, 52);
+    Button4 = addButton("Button4", QStringLiteral("開く"), &TForm1::Button4Click, 168, 4);
+    Button3 = addButton("Button3", QStringLiteral("保存"), &TForm1::Button3Click, 168, 28);
+    Button2 = addButton("Button2", QStringLiteral("終了"), &TForm1::Button2Click, 168, 52);
 
     setTabOrder(Memo1, SG1);
     QWidget *previous = SG1;
@@ -214,22 +200,26 @@ void TForm1::createControls()
     }
 }
 
-QPushButton *TForm1::addButton(const char *name, const QString &caption, int left, int top)
+QPushButton *TForm1::addButton(
+    const char *name, const QString &caption, void (TForm1::*handler)(), int left, int top)
 {
     auto *button = new QPushButton(caption, Panel2);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(caption);
     button->setGeometry(QRect(QPoint(left, top), pushButtonSize));
+    if (handler)
+        connect(button, &QPushButton::clicked, this, [this, handler] { run(handler); });
     return button;
 }
 
-SpeedButton *TForm1::addSpeedButton(
-    const char *name, const QString &glyph, const QString &accessibleName, int left, int top)
+SpeedButton *TForm1::addSpeedButton(const char *name, const QString &glyph,
+    const QString &accessibleName, void (TForm1::*handler)(), int left, int top)
 {
     auto *button = new SpeedButton(QIcon(glyph), Panel2);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(accessibleName);
     button->setGeometry(QRect(QPoint(left, top), speedButtonSize));
+    connect(button, &QToolButton::clicked, this, [this, handler] { run(handler); });
     return button;
 }
 

@@ -102,9 +102,11 @@ private:
 
     void createControls();
     void createMenus();
-    QPushButton *addButton(const char *name, const QString &caption, int left, int top);
-    SpeedButton *addSpeedButton(
-        const char *name, const QString &glyph, const QString &accessibleName, int left, int top);
+    // A push button of Panel2 at (left, top) whose click runs handler; Button1 has none.
+    QPushButton *addButton(
+        const char *name, const QString &caption, void (TForm1::*handler)(), int left, int top);
+    SpeedButton *addSpeedButton(const char *name, const QString &glyph,
+        const QString &accessibleName, void (TForm1::*handler)(), int left, int top);
     QAction *addMenuItem(
         QMenu *menu, const char *name, const QString &caption, void (TForm1::*handler)());
     void createPlayMenu();

@@ -1,7 +1,9 @@
 #include "export/printedscore.h"
 
+#include "controls/japanesefont.h"
 #include "controls/progress.h"
 #include "export/linewrap.h"
+#include "notation/words.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -10,7 +12,6 @@
 #include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QStringTokenizer>
 #include <cmath>
 #include <optional>
 
@@ -30,7 +31,7 @@ constexpr int marginMillimetres = 20;
 // not of the device; unhinted, so that they do not follow the desktop's hinting either.
 QFont pageFont(int pointSize)
 {
-    QFont font(QStringLiteral("IPAPGothic"));
+    QFont font(japaneseFont);
     font.setPixelSize(int(pointSize * unitsPerPoint));
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -49,19 +50,20 @@ std::optional<QList<PrintedLine>> printedLines(QStringView scoreText, const QFon
     const TextAdvance advance
         = [&metrics](QStringView text) { return metrics.horizontalAdvance(text.toString()); };
     QList<PrintedLine> printed;
-    for (QStringView line : QStringTokenizer(scoreText, u'\n', Qt::KeepEmptyParts)) {
+    const bool laidOut = notation::forEachLine(scoreText, [&](QStringView line, int) {
         if (!progress.advance(line.data() - scoreText.data()))
-            return std::nullopt;
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+            return false;
         bool continued = false;
         for (QString &piece : wrapScoreLine(line, width, indent, advance)) {
             printed.append({ std::move(piece), continued });
             continued = true;
         }
-    }
+        return true;
+    });
+    if (!laidOut)
+        return std::nullopt;
     // A text ending in a line break has no line after it.
-    if (!printed.isEmpty() && scoreText.endsWith(u'\n'))
+    if (!printed.isEmpty() && notation::endsInLineBreak(scoreText))
         printed.removeLast();
     return printed;
 }

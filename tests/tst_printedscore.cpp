@@ -127,6 +127,10 @@ private slots:
     void printsOnlyTheChosenPages();
     void printJobIsNamedAfterTheScore_data();
     void printJobIsNamedAfterTheScore();
+    void linesEndAtEveryKindOfBreak_data();
+    void linesEndAtEveryKindOfBreak();
+    void breakAtTheEndStartsNoLine_data();
+    void breakAtTheEndStartsNoLine();
 
 private:
     // The window's PDF export or print of its score, as the file it made.
@@ -423,6 +427,66 @@ void TestPrintedScore::printJobIsNamedAfterTheScore()
     QVERIFY2(info.contains(QRegularExpression(
                  u"^Title: *"_s + title + u"$"_s, QRegularExpression::MultilineOption)),
         qPrintable(info));
+}
+
+void TestPrintedScore::linesEndAtEveryKindOfBreak_data()
+{
+    QTest::addColumn<QString>("text");
+    const QStringList lines { u"一行目"_s, u" ド(４:ふ)-- レ(４:す)"_s, u"=== Minor ==="_s,
+        u"最後"_s };
+    QTest::newRow("CR LF") << lines.join(u"\r\n"_s);
+    QTest::newRow("LF") << lines.join(u'\n');
+    QTest::newRow("lone CR") << lines.join(u'\r');
+    QTest::newRow("all three") << lines.at(0) + u'\r' + lines.at(1) + u"\r\n" + lines.at(2) + u'\n'
+            + lines.at(3);
+}
+
+// However the score's lines end, each is printed on a line of its own.
+void TestPrintedScore::linesEndAtEveryKindOfBreak()
+{
+    QFETCH(QString, text);
+    const QString pdf = m_dir.filePath(u"breaks.pdf"_s);
+    QVERIFY(writeBytes(pdf, exports::scoreAsPdf(text, heading)));
+    QStringList printed;
+    for (const PrintedLine &line : bodyOf(linesOf(pdf)))
+        printed << line.words.join(u' ');
+    QCOMPARE(printed,
+        (QStringList { u"一行目"_s, u"ド(４:ふ)-- レ(４:す)"_s, u"=== Minor ==="_s, u"最後"_s }));
+}
+
+void TestPrintedScore::breakAtTheEndStartsNoLine_data()
+{
+    QTest::addColumn<QString>("lineEnd");
+    QTest::addColumn<int>("extraLines"); // after the page's last, counting the empty ones
+    QTest::newRow("CR LF") << u"\r\n"_s << 0;
+    QTest::newRow("LF") << u"\n"_s << 0;
+    QTest::newRow("lone CR") << u"\r"_s << 0;
+    QTest::newRow("CR LF, then an empty line") << u"\r\n\r\n"_s << 1;
+    QTest::newRow("lone CR, then an empty line") << u"\r\r"_s << 1;
+    QTest::newRow("LF, then an empty line") << u"\n\n"_s << 1;
+}
+
+// A score of exactly one page of lines, each ending in a line break, keeps to one page: the break
+// at the end starts no line of its own. An empty line after it is a line, and takes a page.
+void TestPrintedScore::breakAtTheEndStartsNoLine()
+{
+    QFETCH(QString, lineEnd);
+    QFETCH(int, extraLines);
+    const QString many = m_dir.filePath(u"many.pdf"_s);
+    QVERIFY(writeBytes(many, exports::scoreAsPdf(numberedScore(200), heading)));
+    const QList<QList<PrintedLine>> manyPages = linesOf(many);
+    QVERIFY(manyPages.size() > 1);
+    // numberedScore's seventh lines wrap; the page holds this many short lines.
+    const int perPage = int(manyPages.first().size()) - 3;
+    QString text;
+    for (int i = 1; i <= perPage; ++i)
+        text += QString::number(i) + (i < perPage ? u"\r\n"_s : lineEnd);
+    const QString pdf = m_dir.filePath(u"full.pdf"_s);
+    QVERIFY(writeBytes(pdf, exports::scoreAsPdf(text, heading)));
+    const QList<QList<PrintedLine>> pages = linesOf(pdf);
+    QCOMPARE(pages.size(), 1 + extraLines);
+    QCOMPARE(bodyOf(pages).size(), perPage);
+    QCOMPARE(bodyOf(pages).last().words, QStringList { QString::number(perPage) });
 }
 
 QTEST_MAIN(TestPrintedScore)
