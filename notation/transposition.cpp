@@ -1,87 +1,13 @@
 #include "notation/transposition.h"
 
-#include "notation/charttables.h"
-#include "notation/notetoken.h"
-#include "notation/pitch.h"
+#include "notation/cellforpitch.h"
 
-#include <array>
 #include <cstdlib>
-#include <initializer_list>
 #include <tuple>
 
 namespace notation {
 
 namespace {
-
-constexpr int holeCount = 10;
-
-struct Cell {
-    Technique technique;
-    int hole;
-    QString token; // as note entry writes it, without the leading space
-};
-
-// The cells of some charts by the pitch they sound, each pitch's cells in the order of the charts
-// given, and within a chart the blow row before the draw row.
-class CellsByPitch {
-public:
-    explicit CellsByPitch(std::initializer_list<const ChartTable *> charts)
-    {
-        for (const ChartTable *chart : charts) {
-            for (int row = 1; row < rowCount; ++row) {
-                const QString label = cellText(*chart, 0, row);
-                const RowLabel rowLabel = *readRowLabel(label);
-                for (int hole = 1; hole <= holeCount; ++hole) {
-                    const QString note = cellText(*chart, hole, row);
-                    add(rowLabel, hole, note, noteToken(note, cellText(*chart, hole, 0), label));
-                }
-            }
-        }
-    }
-    const QList<Cell> &at(int pitch) const
-    {
-        static const QList<Cell> none;
-        return pitch >= 0 && pitch < pitchCount ? m_cells.at(std::size_t(pitch)) : none;
-    }
-
-private:
-    void add(RowLabel label, int hole, const QString &note, const QString &token)
-    {
-        const std::optional<NoteName> name = readNoteName(note);
-        if (!name)
-            return;
-        const int pitch = nearestPitch(name->pitchClass, naturalPitch(hole, label.breath));
-        m_cells.at(std::size_t(pitch)).append(Cell { label.technique, hole, token.sliced(1) });
-    }
-
-    static constexpr int pitchCount = 128; // MIDI note numbers 0 to 127
-    std::array<QList<Cell>, pitchCount> m_cells;
-};
-
-const CellsByPitch &cellsFor(KeyMode mode)
-{
-    static const CellsByPitch majorCells { &major, &bend, &over };
-    static const CellsByPitch minorCells { &minor };
-    return mode == KeyMode::Major ? majorCells : minorCells;
-}
-
-// Of the cells of the first chart that gives the pitch, the one whose hole is nearer the hole
-// before; with no note before, or as near, the blow cell.
-const Cell *chooseCell(const QList<Cell> &cells, std::optional<int> holeBefore)
-{
-    if (cells.isEmpty())
-        return nullptr;
-    const Cell *chosen = &cells.first();
-    if (!holeBefore)
-        return chosen;
-    for (const Cell &cell : cells) {
-        if (cell.technique != chosen->technique)
-            break;
-        if (std::abs(cell.hole - *holeBefore) < std::abs(chosen->hole - *holeBefore))
-            chosen = &cell;
-    }
-    return chosen;
-}
 
 void count(TranspositionCounts &counts, Technique technique)
 {
@@ -114,9 +40,9 @@ void moveNotes(const Passage &passage, int shift, Moved moved)
 {
     std::optional<int> holeBefore = passage.holeBefore;
     for (const NoteEvent &note : passage.notes) {
-        const Cell *cell = chooseCell(cellsFor(note.keyMode).at(note.pitch + shift), holeBefore);
+        const std::optional<Cell> cell = cellForPitch(note.pitch + shift, note.keyMode, holeBefore);
         holeBefore = cell ? cell->hole : note.hole;
-        moved(note, cell);
+        moved(note, cell ? &*cell : nullptr);
     }
 }
 
@@ -145,7 +71,7 @@ Transposition transpose(const Passage &passage, int shift)
     }
     moveNotes(passage, shift, [&result](const NoteEvent &note, const Cell *cell) {
         if (cell) {
-            result.changes.append(TokenChange { note.span, cell->token });
+            result.changes.append(TokenChange { note.span, cell->token.sliced(1) });
             count(result.counts, cell->technique);
             return;
         }

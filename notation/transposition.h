@@ -1,12 +1,7 @@
 // Moving a tune to another key: every note's pitch moves by a number of semitones and becomes the
-// token of the cell a player would take for the new pitch.
-//
-// In the major key mode a pitch is looked for on the major chart first, then on the bend chart,
-// then on the over chart; after a Minor mode line on the minor chart alone, since a harmonica in
-// minor tuning has no bend or over chart here. Where one chart gives a pitch on two holes (G4:
-// hole 2 draw and hole 3 blow), the hole nearer the note before it wins, and the score's first
-// note takes the blow cell. The note before is the one a player has just played: the previous
-// note as it reads after the move, or the last note above the lines being moved.
+// token of the cell a player would take for the new pitch (notation/cellforpitch.h), in the key
+// mode in force at the note. The hole before each note is the one a player has just played: the
+// previous note as it reads after the move, or the last note above the lines being moved.
 //
 // A pitch no cell gives leaves its token as it was and counts as unplayable. Only the tokens
 // change: the space before a token, the dashes after it and every other text stay, and a shift

@@ -3,6 +3,7 @@
 #include "controls/memo.h"
 
 #include <QTextBlock>
+#include <QTextDocument>
 
 namespace score {
 
@@ -10,6 +11,16 @@ namespace {
 
 // The blocks a step may change: the last, and the line before an ending line break.
 constexpr int changingBlocks = 2;
+
+// An undo item that does nothing, put last in an edit so that the edit stays an undo step of its
+// own. The text area joins an insert to the undo step before it when it continues that step's last
+// insert, even when that step is an edit of many parts: without it, a note clicked or a mark added
+// right after the edit would be taken back together with it.
+class StepEnd : public QAbstractUndoItem {
+public:
+    void undo() override { }
+    void redo() override { }
+};
 
 } // namespace
 
@@ -57,12 +68,17 @@ void LineTail::addLine(const QString &text)
 void LineTail::putBack(Memo &memo) const
 {
     QTextCursor cursor(memo.document()->findBlockByNumber(m_firstBlock));
+    // One edit block, whose first part cannot join the step before it, ended by StepEnd, which
+    // nothing after it can join.
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     QString text = m_settled.join(u'\n');
     if (!m_settled.isEmpty())
         text += u'\n';
     text += m_blocks.join(u'\n');
     cursor.insertText(text);
+    memo.document()->appendUndoItem(new StepEnd);
+    cursor.endEditBlock();
     memo.setModified(true);
     memo.setTextCursor(cursor);
     memo.ensureCursorVisible();

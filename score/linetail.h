@@ -3,8 +3,9 @@
 // Note entry works on the last line, or on the one before an ending line break, so a copy of the
 // last two lines with Memo's line rules is all such work needs. Lines that can no longer change
 // are set aside as the work goes, so each step costs the same however much is added; putBack()
-// then puts the result into the text area in one edit, which undo takes back in one step. Until
-// then the score is untouched, so work called off in the middle leaves it as it was.
+// then puts the result into the text area in one edit, which undo takes back in one step of its
+// own, apart from the clicks before and after it. Until then the score is untouched, so work
+// called off in the middle leaves it as it was.
 #pragma once
 
 #include <QStringList>

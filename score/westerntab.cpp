@@ -3,11 +3,11 @@
 #include "controls/memo.h"
 #include "controls/userprompts.h"
 #include "notation/marks.h"
+#include "notation/notetoken.h"
 #include "notation/scorereader.h"
 #include "notation/westerntab.h"
 #include "notation/words.h"
-#include "score/linetail.h"
-#include "score/scoremarks.h"
+#include "score/entryplan.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,12 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace score {
 
 namespace {
-
-// One step of a paste: a note token with the dashes that follow it, or a line break.
-struct PasteStep {
-    QString token; // empty for a line break
-    QString dashes;
-};
 
 // The words a paste leaves out. The message names only the first few, so that its box fits the
 // screen whatever the clipboard holds: a word is kept only while there is room for it, and the
@@ -65,58 +59,49 @@ private:
 };
 
 struct PastePlan {
-    QList<PasteStep> steps;
+    EntryPlan entry;
     UnreadableWords unreadable;
-    bool hasNote = false;
+    bool hasTab = false;
 };
+
+// The dashes a word ends with, one eighth each: a tab's or a rest's duration mark.
+qsizetype markStart(QStringView word)
+{
+    qsizetype end = word.size();
+    while (end > 0 && word.at(end - 1) == QChar(notation::lengthDash))
+        --end;
+    return end;
+}
 
 PastePlan planPaste(QStringView clipboard, notation::KeyMode keyMode)
 {
     PastePlan plan;
     notation::forEachLine(clipboard, [&plan, keyMode](QStringView line, int number) {
         if (number > 0)
-            plan.steps.append(PasteStep {});
+            plan.entry.addLineBreak();
         for (notation::Word word = notation::nextWord(line, 0); !word.text.isEmpty();
              word = notation::nextWord(line, word.start + word.text.size())) {
-            qsizetype tabEnd = word.text.size();
-            while (tabEnd > 0 && word.text.at(tabEnd - 1) == QChar(notation::lengthDash))
-                --tabEnd;
+            const qsizetype tabEnd = markStart(word.text);
+            const QStringView mark = word.text.sliced(tabEnd);
+            // A rest is its word with its dashes, as copying writes it; without them it is text.
+            if (tabEnd == 1 && word.text.front() == QChar(notation::restMark) && !mark.isEmpty()) {
+                plan.entry.addRest(mark.toString());
+                plan.hasTab = true;
+                continue;
+            }
             const std::optional<notation::TabNote> note
                 = notation::readWesternTab(word.text.first(tabEnd));
             if (!note) {
                 plan.unreadable.add(word.text, number + 1);
                 continue;
             }
-            plan.steps.append(PasteStep {
-                notation::tokenOfTab(*note, keyMode), word.text.sliced(tabEnd).toString() });
-            plan.hasNote = true;
+            plan.entry.addToken(notation::tokenOfTab(*note, keyMode));
+            if (!mark.isEmpty())
+                plan.entry.addDurationMark(mark.toString());
+            plan.hasTab = true;
         }
     });
     return plan;
-}
-
-// Enters the steps as clicks would, telling the progress of them; false when it was cancelled.
-bool enterSteps(LineTail &lines, const QList<PasteStep> &steps, UserPrompts &prompts)
-{
-    const std::unique_ptr<Progress> progress
-        = prompts.showProgress(QStringLiteral("欧米式タブを貼り付けています…"), steps.size());
-    for (qsizetype done = 0; done < steps.size(); ++done) {
-        if (!progress->advance(done))
-            return false;
-        const PasteStep &step = steps.at(done);
-        if (step.token.isEmpty()) {
-            // A first 改行 after a line that has no break yet only ends it, and the next note
-            // would still join it; a second one, as a user would click, starts the new line.
-            addLineBreak(lines);
-            if (!lines.line(lines.lineCount() - 1).isEmpty())
-                addLineBreak(lines);
-            continue;
-        }
-        enterNote(lines, step.token);
-        if (!step.dashes.isEmpty())
-            appendToLastLine(lines, step.dashes);
-    }
-    return true;
 }
 
 } // namespace
@@ -150,16 +135,12 @@ void pasteWesternTab(
     Memo &memo, notation::KeyMode keyMode, UserPrompts &prompts, const QString &caption)
 {
     const PastePlan plan = planPaste(QGuiApplication::clipboard()->text(), keyMode);
-    if (!plan.hasNote) {
+    if (!plan.hasTab) {
         prompts.inform(caption, QStringLiteral("クリップボードに欧米式タブがありません。"));
         return;
     }
-    // Entered into a copy of the score's end, which goes back into the score in one edit once
-    // every step is done: a long paste can be called off and leaves the score as it was.
-    LineTail lines(memo);
-    if (!enterSteps(lines, plan.steps, prompts))
+    if (!enterPlan(memo, plan.entry, prompts, QStringLiteral("欧米式タブを貼り付けています…")))
         return;
-    lines.putBack(memo);
     if (!plan.unreadable.isEmpty())
         prompts.inform(caption, plan.unreadable.message());
 }

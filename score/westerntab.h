@@ -2,10 +2,11 @@
 // spells and reads the tab).
 //
 // Copying turns every note token into its tab and keeps everything else, the duration dashes
-// after a token among it: " ド(４:ふ) レ(４:す)--" becomes " 4 -4--". Pasting enters each tab of
-// the clipboard as note entry would enter a click on its chart cell, one token at a time by the
-// 50-byte rule, with the dashes after it as a duration mark, and every line break as 改行, clicked
-// twice where once would only end the last line: what follows a pasted line break starts a line.
+// after a token among it: " ド(４:ふ) レ(４:す)--" becomes " 4 -4--", and a rest " 休--" stays
+// " 休--". Pasting makes an entry plan (score/entryplan.h) of the clipboard: each tab is the
+// token a click on its chart cell enters, with the dashes after it as a duration mark, the rest
+// word with its dashes ("休--") a rest, and every line break 改行, so that what follows a pasted
+// line break starts a line.
 #pragma once
 
 #include "notation/keymode.h"

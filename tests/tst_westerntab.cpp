@@ -62,6 +62,9 @@ private slots:
     void noTabEntersNothing_data();
     void noTabEntersNothing();
     void copyThenPasteGivesBackTheScore();
+    void restWords_data();
+    void restWords();
+    void copiedRestPastesBackAsTheSameRest();
 };
 
 void TestWesternTab::everyCellThereAndBack_data()
@@ -336,6 +339,58 @@ void TestWesternTab::copyThenPasteGivesBackTheScore()
     fixture.memo()->clearLines();
     fixture.trigger("pasteWestern1");
     QCOMPARE(linesOf(*fixture.memo()), clicked);
+}
+
+// The rest word directly followed by its dashes is a rest, entered as the rest word is entered
+// with its dashes as the duration mark; without dashes, or in another word, it is no tab.
+void TestWesternTab::restWords_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("score"); // LF stands for CR LF
+    QTest::addColumn<QStringList>("skipped");
+    QTest::newRow("a quarter rest") << u"休--"_s << u" 休--"_s << QStringList();
+    QTest::newRow("rests between notes")
+        << u"4 休- -4 休----"_s << u" ド(４:ふ) 休- レ(４:す) 休----"_s << QStringList();
+    QTest::newRow("a rest after a full line starts a line")
+        << u"4 4 4 4 4 休--"_s << u" ド(４:ふ) ド(４:ふ) ド(４:ふ) ド(４:ふ) ド(４:ふ)\n 休--"_s
+        << QStringList();
+    QTest::newRow("a rest after a line break starts the line")
+        << u"4\n休--"_s << u" ド(４:ふ)\n 休--\n"_s << QStringList();
+    QTest::newRow("the rest word alone is no tab")
+        << u"4 休 5"_s << u" ド(４:ふ) ミ(５:ふ)"_s << QStringList { u"1 行目: 休"_s };
+    QTest::newRow("the rest word inside another word is no tab")
+        << u"4 休み 休み-- 休4 --休 5"_s << u" ド(４:ふ) ミ(５:ふ)"_s
+        << QStringList { u"1 行目: 休み"_s, u"1 行目: 休み--"_s, u"1 行目: 休4"_s,
+               u"1 行目: --休"_s };
+}
+
+void TestWesternTab::restWords()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, score);
+    QFETCH(QStringList, skipped);
+    FormFixture fixture;
+    QGuiApplication::clipboard()->setText(tab);
+    fixture.trigger("pasteWestern1");
+    QCOMPARE(fixture.memo()->text(), crlf(score));
+    QVERIFY(fixture.memo()->isModified());
+    const QStringList message { u"欧米式タブとして読めない語を飛ばしました。"_s };
+    QCOMPARE(fixture.prompts->log,
+        skipped.isEmpty()
+            ? QStringList()
+            : QStringList { u"inform "_s + caption() + u'|' + (message + skipped).join(u'\n') });
+}
+
+void TestWesternTab::copiedRestPastesBackAsTheSameRest()
+{
+    FormFixture fixture;
+    const QString score = u" ド(４:ふ) 休-- レ(４:す)-\n 休----\n ミ(５:ふ) 休-"_s;
+    fixture.memo()->loadText(score);
+    fixture.trigger("copyWestern1");
+    fixture.memo()->clearLines();
+    fixture.trigger("pasteWestern1");
+    QCOMPARE(linesOf(*fixture.memo()), score.split(u'\n'));
+    QCOMPARE(fixture.prompts->log, QStringList());
 }
 
 QTEST_MAIN(TestWesternTab)
