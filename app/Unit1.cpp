@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/applicationtitle.h"
+#include "app/soundstart.h"
 #include "charts/chartmodes.h"
 #include "charts/chartstate.h"
 #include "charts/chartview.h"
@@ -17,15 +18,15 @@
 #include "files/exportcommands.h"
 #include "files/scorecommands.h"
 #include "notation/charttables.h"
+#include "notation/harmonicakey.h"
 #include "notation/marks.h"
+#include "play/scoreplayer.h"
 #include "score/editcommands.h"
 #include "score/notetoken.h"
 #include "score/scoremarks.h"
 #include "score/transposecommand.h"
 #include "score/westerntab.h"
-#include "sound/harmonicakey.h"
 #include "sound/livesound.h"
-#include "sound/scoreplayer.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -113,10 +114,10 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
     createControls();
     if (!sound) {
         auto live = std::make_unique<sound::LiveSound>();
-        live->startAfterFirstPaint(*this);
+        startSoundAfterFirstPaint(*live, *this);
         sound = std::move(live);
     }
-    m_player = std::make_unique<sound::ScorePlayer>(std::move(sound), *Memo1, *m_prompts, title());
+    m_player = std::make_unique<play::ScorePlayer>(std::move(sound), *Memo1, *m_prompts, title());
     createMenus();
     OpenDialog1 = std::make_unique<FileDialog>(
         *m_prompts, UserPrompts::FileMode::Open, dialogFilter, QStringLiteral("*.txt"));
@@ -290,7 +291,7 @@ void TForm1::createPlayMenu()
     QMenu *keys = play->addMenu(QStringLiteral("ハーモニカのキー(&Key)"));
     keys->setObjectName(QStringLiteral("harpKey1"));
     auto *keyGroup = new QActionGroup(keys);
-    for (const sound::HarmonicaKey &key : sound::harmonicaKeys) {
+    for (const notation::HarmonicaKey &key : notation::harmonicaKeys) {
         const QString name = QString::fromUtf16(key.name);
         QAction *action = keys->addAction(name);
         action->setObjectName(
@@ -517,7 +518,7 @@ void TForm1::print1Click()
 exports::ScoreHeading TForm1::printedHeading() const
 {
     return { exports::scoreTitle(SaveDialog1->FileName()), m_player->tempo(),
-        sound::harmonicaKeyName(m_player->semitones()) };
+        notation::harmonicaKeyName(m_player->semitones()) };
 }
 
 void TForm1::eXit1Click()

@@ -11,7 +11,7 @@
 // mode in Button1's caption, the score and its changed mark in Memo1, and the last file names in
 // the two file dialogs. Closing, by any route, goes through FormCloseQuery.
 //
-// The sound (sound/scoreplayer) hears the same clicks: SG1SelectCell also sounds the note it
+// The sound (play/scoreplayer) hears the same clicks: SG1SelectCell also sounds the note it
 // entered while クリックで音を出す is checked, and the 再生 menu plays the score. The tempo and the
 // harmonica key live in the player for the session, the click sound in its checked item.
 #pragma once
@@ -35,7 +35,7 @@ class StringGrid;
 namespace exports {
 struct ScoreHeading;
 }
-namespace sound {
+namespace play {
 class ScorePlayer;
 }
 
@@ -133,7 +133,7 @@ private:
     void showError(const QString &message);
 
     std::unique_ptr<UserPrompts> m_prompts;
-    std::unique_ptr<sound::ScorePlayer> m_player;
+    std::unique_ptr<play::ScorePlayer> m_player;
 
     Memo *Memo1 = nullptr;
     QFrame *Panel1 = nullptr;

@@ -16,8 +16,8 @@
 #include "export/musicxml.h"
 #include "export/printedscore.h"
 #include "notation/scorereader.h"
+#include "play/scoreplayer.h"
 #include "score/transposecommand.h"
-#include "sound/scoreplayer.h"
 #include "sound/timeline.h"
 #include "text/cp932.h"
 
@@ -470,7 +470,7 @@ void playFirstNote(benchmark::State &state)
         bench::BenchPrompts prompts;
         Memo memo;
         SilentOutput *output;
-        sound::ScorePlayer player;
+        play::ScorePlayer player;
     };
     Player longScore(longScoreLines);
     Player shortScore(longScoreLines / 100);

@@ -1,5 +1,6 @@
 #include "bench/soundwindow.h"
 
+#include "app/soundstart.h"
 #include "bench/benchprompts.h"
 #include "sound/livesound.h"
 
@@ -11,7 +12,7 @@ SoundWindow::SoundWindow()
     : live(new sound::LiveSound),
       form(std::make_unique<BenchPrompts>(), std::unique_ptr<sound::SoundOutput>(live))
 {
-    live->startAfterFirstPaint(form);
+    startSoundAfterFirstPaint(*live, form);
     form.show();
     while (!live->isReady()) {
         if (!live->silenceReason().isEmpty())

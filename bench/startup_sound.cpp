@@ -2,6 +2,7 @@
 // does, reports its first paint, then waits until the synth and its output are ready and
 // reports the resident memory then (as "rss-opened"). No sound is a failed run.
 #include "app/Unit1.h"
+#include "app/soundstart.h"
 #include "bench/benchprompts.h"
 #include "bench/firstpaint.h"
 #include "sound/livesound.h"
@@ -25,7 +26,7 @@ int main(int argc, char *argv[])
             qFatal("no sound: %s", qPrintable(live->silenceReason()));
     });
     // Installed after the probe's own watch, so it sees the first paint before the probe waits.
-    live->startAfterFirstPaint(Form1);
+    startSoundAfterFirstPaint(*live, Form1);
     Form1.show();
     return application.exec();
 }

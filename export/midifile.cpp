@@ -1,5 +1,7 @@
 #include "export/midifile.h"
 
+#include "notation/midiprogram.h"
+
 #include <algorithm>
 
 namespace exports {
@@ -8,8 +10,6 @@ namespace {
 
 constexpr int ticksPerEighth = ticksPerQuarter / 2;
 constexpr int channel = 0;
-// General MIDI numbers its programs from 1; the file holds the number less one.
-constexpr int harmonicaProgram = 23 - 1;
 constexpr int velocity = 100;
 
 void appendBigEndian(QByteArray &bytes, quint32 value, int size)
@@ -66,7 +66,7 @@ QByteArray harmonicaTrack(const QList<notation::NoteEvent> &notes, int semitones
     appendMeta(track, 0x03, QByteArrayLiteral("Harmonica"));
     appendVariableLength(track, 0);
     track += char(0xC0 | channel);
-    track += char(harmonicaProgram);
+    track += char(notation::harmonicaProgram);
     for (const notation::NoteEvent &note : notes) {
         const char key = char(note.pitch + semitones);
         appendVariableLength(track, 0);

@@ -1,7 +1,9 @@
 #include "export/musicxml.h"
 
 #include "controls/progress.h"
+#include "notation/harmonicakey.h"
 #include "notation/keymode.h"
+#include "notation/midiprogram.h"
 #include "notation/scorereader.h"
 #include "notation/words.h"
 
@@ -54,14 +56,6 @@ Spelling spellingOf(const notation::NoteEvent &note)
     static const QString letters = QStringLiteral("C?D?EF?G?A?B");
     const int natural = note.pitch - note.alter;
     return { letters.at(((natural % 12) + 12) % 12), note.alter, natural / 12 - 1 };
-}
-
-// The letter steps between C and the key of a harmonica `semitones` away from C, as the keys are
-// named (G, A♭, A, B♭, B below C; D♭, D, E♭, E, F, F♯ above it).
-int diatonicSteps(int semitones)
-{
-    static constexpr std::array<int, 12> steps { -3, -2, -2, -1, -1, 0, 1, 1, 2, 2, 3, 3 };
-    return steps.at(std::clamp(semitones, -5, 6) + 5);
 }
 
 class MeasureWriter {
@@ -171,8 +165,8 @@ private:
         m_xml.writeEndElement();
         if (m_semitones != 0) {
             m_xml.writeStartElement(QStringLiteral("transpose"));
-            m_xml.writeTextElement(
-                QStringLiteral("diatonic"), QString::number(diatonicSteps(m_semitones)));
+            m_xml.writeTextElement(QStringLiteral("diatonic"),
+                QString::number(notation::harmonicaKeyLetterSteps(m_semitones)));
             m_xml.writeTextElement(QStringLiteral("chromatic"), QString::number(m_semitones));
             m_xml.writeEndElement();
         }
@@ -254,7 +248,8 @@ void writePartList(QXmlStreamWriter &xml)
     xml.writeStartElement(QStringLiteral("midi-instrument"));
     xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1-I1"));
     xml.writeTextElement(QStringLiteral("midi-channel"), QStringLiteral("1"));
-    xml.writeTextElement(QStringLiteral("midi-program"), QStringLiteral("23"));
+    xml.writeTextElement(
+        QStringLiteral("midi-program"), QString::number(notation::harmonicaProgramNumber));
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndElement();

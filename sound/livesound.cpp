@@ -3,10 +3,8 @@
 #include "sound/audiooutput.h"
 #include "sound/synth.h"
 
-#include <QEvent>
 #include <QThread>
 #include <QTimer>
-#include <QWidget>
 
 namespace sound {
 
@@ -63,21 +61,6 @@ LiveSound::~LiveSound()
         m_thread->wait();
     // The output's thread renders the synth: it stops first.
     m_output.reset();
-}
-
-void LiveSound::startAfterFirstPaint(QWidget &window)
-{
-    window.installEventFilter(this);
-}
-
-bool LiveSound::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Paint) {
-        watched->removeEventFilter(this);
-        // Queued, so that the paint and the rest of its frame finish first.
-        QTimer::singleShot(0, this, &LiveSound::start);
-    }
-    return false;
 }
 
 void LiveSound::start()

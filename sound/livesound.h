@@ -19,7 +19,6 @@
 #include <memory>
 
 class QThread;
-class QWidget;
 
 namespace sound {
 
@@ -36,8 +35,6 @@ public:
         QByteArray pulse = PulseLibrary::installed, QObject *parent = nullptr);
     ~LiveSound() override;
 
-    // Starts loading once `window` has been painted for the first time.
-    void startAfterFirstPaint(QWidget &window);
     // Starts loading now; call it once.
     void start();
     // True once the synth and its output are ready.
@@ -47,9 +44,6 @@ public:
     void silence() override;
     QString silenceReason() const override;
     void retry() override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // What the loading thread hands over.

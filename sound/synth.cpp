@@ -1,5 +1,6 @@
 #include "sound/synth.h"
 
+#include "notation/midiprogram.h"
 #include "sound/fluidsynthlibrary.h"
 #include "sound/memorysoundfont.h"
 #include "sound/presetextract.h"
@@ -29,7 +30,7 @@ ExtractedPreset extractHarmonica(const QString &path)
     if (!bytes)
         return { QByteArray(), ExtractedPreset::Failure::Unsupported };
     ExtractedPreset extracted
-        = extractPreset(QByteArrayView(bytes, file.size()), 0, Synth::harmonicaProgram);
+        = extractPreset(QByteArrayView(bytes, file.size()), 0, notation::harmonicaProgram);
     file.unmap(bytes);
     return extracted;
 }
@@ -121,7 +122,8 @@ Synth::Loaded Synth::load(const QString &path, const QByteArray &fluidSynth, boo
     }
     if (soundfont == FLUID_FAILED)
         return { nullptr, unreadable };
-    if (fluid.fluid_synth_program_select(synth->m_synth, 0, soundfont, 0, harmonicaProgram)
+    if (fluid.fluid_synth_program_select(
+            synth->m_synth, 0, soundfont, 0, notation::harmonicaProgram)
         != FLUID_OK)
         return { nullptr, noHarmonica };
     harmonica = QByteArray();

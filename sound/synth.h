@@ -22,7 +22,6 @@ struct FluidSynthLibrary;
 class Synth {
 public:
     static constexpr int sampleRate = 44100;
-    static constexpr int harmonicaProgram = 22; // General MIDI's Harmonica, counted from 0
     // The FluidSynth of Debian's libfluidsynth3.
     static constexpr const char *installedFluidSynth = "libfluidsynth.so.3";
 

@@ -1,5 +1,5 @@
 // The one timeline of the sound: the reader's notes become note-on and note-off events at a tempo
-// and a harmonica key. The same list drives live playback (sound/playback.h) and the offline
+// and a harmonica key. The same list drives live playback (play/playback.h) and the offline
 // render (sound/offlinerender.h), so what a test hears is what the user hears.
 #pragma once
 

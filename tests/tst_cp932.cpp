@@ -411,5 +411,5 @@ void TestCp932::everySingleByteAndPair()
     QVERIFY(changed > 0); // the duplicate codes were reached at all
 }
 
-QTEST_MAIN(TestCp932)
+QTEST_GUILESS_MAIN(TestCp932)
 #include "tst_cp932.moc"

@@ -77,5 +77,5 @@ void TestLineWrap::wrapScoreLine()
     QCOMPARE(exports::wrapScoreLine(line, width, 2, unitsOf), printed);
 }
 
-QTEST_MAIN(TestLineWrap)
+QTEST_GUILESS_MAIN(TestLineWrap)
 #include "tst_linewrap.moc"

@@ -213,5 +213,5 @@ void TestMidiExport::fluidSynthPlaysIt()
     QVERIFY2(QFile(wave).size() > 44100 * 4 * 2, qPrintable(QString::number(QFile(wave).size())));
 }
 
-QTEST_MAIN(TestMidiExport)
+QTEST_GUILESS_MAIN(TestMidiExport)
 #include "tst_midiexport.moc"

@@ -229,5 +229,5 @@ void TestMusicXmlExport::museScoreKeepsSpellingLyricsAndModes()
     QCOMPARE(notesAndWords(back), read);
 }
 
-QTEST_MAIN(TestMusicXmlExport)
+QTEST_GUILESS_MAIN(TestMusicXmlExport)
 #include "tst_musicxmlexport.moc"

@@ -1,6 +1,7 @@
 // The harmonica taken out of FluidR3_GM.sf2 as a soundfont of its own: it sounds the same as the
 // harmonica of the whole file, holds one preset in a small part of the bytes, and a damaged file
 // gives a failure, never a read outside it.
+#include "notation/midiprogram.h"
 #include "notation/scorereader.h"
 #include "sound/offlinerender.h"
 #include "sound/presetextract.h"
@@ -25,7 +26,7 @@ const QString fluidR3 = u"/usr/share/sounds/sf2/FluidR3_GM.sf2"_s;
 
 ExtractedPreset extractHarmonica(QByteArrayView file)
 {
-    return sound::extractPreset(file, 0, Synth::harmonicaProgram);
+    return sound::extractPreset(file, 0, notation::harmonicaProgram);
 }
 
 // Where the body of the chunk `id` starts, looking into every LIST; -1 when there is none.
@@ -155,7 +156,7 @@ void PresetExtractTest::holdsThePresetAlone()
     QCOMPARE(chunkSize(m_harmonica, "phdr"), 2u * 38u);
     QCOMPARE(QByteArrayView(m_harmonica).sliced(phdr, 9), "Harmonica");
     QCOMPARE(qFromLittleEndian<quint16>(m_harmonica.constData() + phdr + 20),
-        quint16(Synth::harmonicaProgram));
+        quint16(notation::harmonicaProgram));
     QCOMPARE(qFromLittleEndian<quint16>(m_harmonica.constData() + phdr + 22), quint16(0));
     QVERIFY2(m_harmonica.size() < m_bytes.size() / 100,
         qPrintable(u"%1 bytes of %2"_s.arg(m_harmonica.size()).arg(m_bytes.size())));
@@ -240,7 +241,7 @@ void PresetExtractTest::damaged_data()
     QTest::newRow("no version") << changed([&](QByteArray &b) { b.replace(ifil - 8, 4, "ifiX"); })
                                 << Failure::Damaged;
     QTest::newRow("no harmonica") << changed([&](QByteArray &b) {
-        setU16(b, phdr + 20, Synth::harmonicaProgram + 1);
+        setU16(b, phdr + 20, notation::harmonicaProgram + 1);
     }) << Failure::NoSuchPreset;
     QTest::newRow("harmonica in another bank")
         << changed([&](QByteArray &b) { setU16(b, phdr + 22, 1); }) << Failure::NoSuchPreset;
@@ -266,7 +267,7 @@ void PresetExtractTest::loadGivesReason_data()
     QTest::addColumn<QString>("reason");
 
     QByteArray noHarmonica = m_harmonica;
-    setU16(noHarmonica, chunkBody(noHarmonica, "phdr") + 20, Synth::harmonicaProgram + 1);
+    setU16(noHarmonica, chunkBody(noHarmonica, "phdr") + 20, notation::harmonicaProgram + 1);
     QTest::newRow("truncated") << m_harmonica.first(m_harmonica.size() - 100)
                                << u"サウンドフォントを読めません: "_s;
     QTest::newRow("no harmonica") << noHarmonica << u"サウンドフォントにハーモニカがありません: "_s;

@@ -1,8 +1,8 @@
 // The sound as rendered offline from the same timeline live playback uses: every chart's notes at
 // their equal-tempered pitch, transposed by the harmonica's key; each note starting at its time
 // for its length at the slowest and fastest tempos in use; silence after a stop.
+#include "notation/harmonicakey.h"
 #include "notation/scorereader.h"
-#include "sound/harmonicakey.h"
 #include "sound/offlinerender.h"
 #include "sound/soundfont.h"
 #include "sound/synth.h"
@@ -43,7 +43,7 @@ qsizetype firstDifference(const std::vector<float> &a, const std::vector<float> 
 
 int semitonesOf(const QString &keyName)
 {
-    for (const sound::HarmonicaKey &key : sound::harmonicaKeys) {
+    for (const notation::HarmonicaKey &key : notation::harmonicaKeys) {
         if (QStringView(key.name) == keyName)
             return key.semitones;
     }

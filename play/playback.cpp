@@ -1,10 +1,10 @@
-#include "sound/playback.h"
+#include "play/playback.h"
 
 #include "sound/soundoutput.h"
 
 #include <cmath>
 
-namespace sound {
+namespace play {
 
 Playback::Playback(SoundOutput &output, QObject *parent) : QObject(parent), m_output(output)
 {
@@ -55,4 +55,4 @@ void Playback::followDue()
     m_timer.start(int(std::ceil(m_events[m_next].atMs - nowMs)));
 }
 
-} // namespace sound
+} // namespace play

@@ -6,10 +6,10 @@
 
 class Memo;
 
-namespace sound {
+namespace play {
 
 // Marks the characters at `span` and scrolls them into view if they are out of it.
 void showPlaying(Memo &memo, const notation::TextSpan &span);
 void clearPlaying(Memo &memo);
 
-} // namespace sound
+} // namespace play

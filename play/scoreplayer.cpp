@@ -1,14 +1,18 @@
-#include "sound/scoreplayer.h"
+#include "play/scoreplayer.h"
 
 #include "controls/memo.h"
 #include "controls/userprompts.h"
-#include "sound/playinghighlight.h"
-#include "sound/playrange.h"
+#include "play/playinghighlight.h"
+#include "play/playrange.h"
 
 #include <QTextCursor>
 #include <algorithm>
 
-namespace sound {
+namespace play {
+
+using sound::fastestTempo;
+using sound::slowestTempo;
+using sound::timeline;
 
 namespace {
 
@@ -112,4 +116,4 @@ void ScorePlayer::showNote(int note)
     showPlaying(m_memo, m_playing[note].span);
 }
 
-} // namespace sound
+} // namespace play

@@ -13,6 +13,14 @@ namespace sound {
 
 class SoundOutput;
 
+} // namespace sound
+
+namespace play {
+
+// The engine's types that playback is written in.
+using sound::SoundEvent;
+using sound::SoundOutput;
+
 class Playback : public QObject {
     Q_OBJECT
 public:
@@ -40,4 +48,4 @@ private:
     QTimer m_timer;
 };
 
-} // namespace sound
+} // namespace play

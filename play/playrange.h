@@ -10,7 +10,7 @@
 class Memo;
 class Progress;
 
-namespace sound {
+namespace play {
 
 // Tells `progress` of the lines read; nothing when it was cancelled.
 std::optional<notation::ScoreReading> playRange(const Memo &memo, Progress &progress);
@@ -20,4 +20,4 @@ int playRangeLines(const Memo &memo);
 // "読めない音符: <word> (行 N)", the line counted from 1.
 QString problemMessage(const notation::ReadProblem &problem);
 
-} // namespace sound
+} // namespace play

@@ -9,6 +9,12 @@ namespace sound {
 
 class SoundOutput;
 
+} // namespace sound
+
+namespace play {
+
+using sound::SoundOutput;
+
 class NotePreview : public QObject {
     Q_OBJECT
 public:
@@ -22,4 +28,4 @@ private:
     QDeadlineTimer m_soundingUntil; // when it ends
 };
 
-} // namespace sound
+} // namespace play

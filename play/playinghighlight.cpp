@@ -1,11 +1,11 @@
-#include "sound/playinghighlight.h"
+#include "play/playinghighlight.h"
 
 #include "controls/memo.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
 
-namespace sound {
+namespace play {
 
 void showPlaying(Memo &memo, const notation::TextSpan &span)
 {
@@ -33,4 +33,4 @@ void clearPlaying(Memo &memo)
     memo.setExtraSelections({});
 }
 
-} // namespace sound
+} // namespace play

@@ -1,4 +1,4 @@
-#include "sound/playrange.h"
+#include "play/playrange.h"
 
 #include "controls/memo.h"
 #include "controls/progress.h"
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace sound {
+namespace play {
 
 namespace {
 
@@ -78,4 +78,4 @@ QString problemMessage(const notation::ReadProblem &problem)
         + QString::number(problem.span.line + 1) + u')';
 }
 
-} // namespace sound
+} // namespace play

@@ -1,11 +1,14 @@
-#include "sound/notepreview.h"
+#include "play/notepreview.h"
 
 #include "sound/soundoutput.h"
 #include "sound/timeline.h"
 
 #include <cmath>
 
-namespace sound {
+namespace play {
+
+using sound::eighthMs;
+using sound::SoundEvent;
 
 NotePreview::NotePreview(SoundOutput &output, QObject *parent) : QObject(parent), m_output(output)
 {
@@ -25,4 +28,4 @@ void NotePreview::play(int key, int tempo)
     m_soundingUntil.setRemainingTime(qint64(std::ceil(lengthMs)));
 }
 
-} // namespace sound
+} // namespace play

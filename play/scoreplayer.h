@@ -10,8 +10,8 @@
 // entered is never held up by a message.
 #pragma once
 
-#include "sound/notepreview.h"
-#include "sound/playback.h"
+#include "play/notepreview.h"
+#include "play/playback.h"
 #include "sound/soundoutput.h"
 
 #include <memory>
@@ -19,7 +19,7 @@
 class Memo;
 class UserPrompts;
 
-namespace sound {
+namespace play {
 
 class ScorePlayer : public QObject {
     Q_OBJECT
@@ -42,7 +42,7 @@ public:
     int tempo() const { return m_tempo; }
     // Asks for the tempo, from the slowest to the fastest.
     void askTempo();
-    // The harmonica key, as semitones from C (sound/harmonicakey.h).
+    // The harmonica key, as semitones from C (notation/harmonicakey.h).
     int semitones() const { return m_semitones; }
     void setSemitones(int semitones) { m_semitones = semitones; }
 
@@ -63,8 +63,8 @@ private:
     // it plays. A change that replaces characters by as many others cannot be told from one that
     // only lays the text out again by its position and length; the characters tell them apart.
     QString m_playedText;
-    int m_tempo = startTempo;
+    int m_tempo = sound::startTempo;
     int m_semitones = 0;
 };
 
-} // namespace sound
+} // namespace play
