@@ -27,6 +27,8 @@ public:
 signals:
     // Note `note` of the timeline's notes has just started.
     void noteStarted(int note);
+    // Rest `rest` of the timeline's rests has just started.
+    void restStarted(int rest);
     // Playback has reached its end or was stopped.
     void finished();
 
