@@ -46,7 +46,7 @@ void Playback::followDue()
             emit restStarted(event.note);
         else
             continue;
-        // A slot of noteStarted may have stopped playback.
+        // A slot of noteStarted or restStarted may have stopped playback.
         if (!isPlaying())
             return;
     }

@@ -1,6 +1,6 @@
 // Live playback of a timeline on a sound output: the output plays the events by its own clock,
-// and this follows them on the GUI's, telling when each note starts so that the window can mark
-// it, timed against the start of playback so that delays never add up over a long score.
+// and this follows them on the GUI's, telling when each note or rest starts so that the window
+// can mark it, timed against the start of playback so that delays never add up over a long score.
 #pragma once
 
 #include "sound/timeline.h"
