@@ -257,6 +257,7 @@ void TForm1::createMenus()
     addMenuItem(edit, "pasteWestern1", QStringLiteral("欧米式タブを貼付け(&V)"),
         &TForm1::pasteWestern1Click);
     addMenuItem(edit, "transpose1", QStringLiteral("移調(&R)..."), &TForm1::transpose1Click);
+    addMenuItem(edit, "rest1", QStringLiteral("休符(&Q)"), &TForm1::rest1Click);
 
     QMenu *keyMode = menuBar()->addMenu(QStringLiteral("長短(&M)"));
     keyMode->setObjectName(QStringLiteral("N1"));
@@ -417,6 +418,11 @@ void TForm1::pasteWestern1Click()
 void TForm1::transpose1Click()
 {
     score::transposeNotes(*Memo1, *m_prompts, title());
+}
+
+void TForm1::rest1Click()
+{
+    score::enterRest(*Memo1);
 }
 
 void TForm1::maJor1Click()

@@ -64,6 +64,7 @@ public:
     void copyWestern1Click();
     void pasteWestern1Click();
     void transpose1Click();
+    void rest1Click();
     void About1Click();
     void maJor1Click();
     void miNor1Click();

@@ -1,6 +1,7 @@
 #include "export/midifile.h"
 
 #include "notation/midiprogram.h"
+#include "notation/steps.h"
 
 #include <algorithm>
 
@@ -44,9 +45,12 @@ QByteArray chunk(const char *type, const QByteArray &data)
     return bytes + data;
 }
 
-QByteArray endOfTrack()
+// The end of a track, `delta` ticks after its last event.
+QByteArray endOfTrack(quint32 delta = 0)
 {
-    return QByteArray::fromHex("00ff2f00");
+    QByteArray end;
+    appendVariableLength(end, delta);
+    return end + QByteArray::fromHex("ff2f00");
 }
 
 QByteArray tempoTrack(int quarterNotesPerMinute)
@@ -60,43 +64,52 @@ QByteArray tempoTrack(int quarterNotesPerMinute)
     return track + endOfTrack();
 }
 
-QByteArray harmonicaTrack(const QList<notation::NoteEvent> &notes, int semitones)
+QByteArray harmonicaTrack(
+    const QList<notation::NoteEvent> &notes, const QList<notation::RestEvent> &rests, int semitones)
 {
     QByteArray track;
     appendMeta(track, 0x03, QByteArrayLiteral("Harmonica"));
     appendVariableLength(track, 0);
     track += char(0xC0 | channel);
     track += char(notation::harmonicaProgram);
-    for (const notation::NoteEvent &note : notes) {
-        const char key = char(note.pitch + semitones);
-        appendVariableLength(track, 0);
-        track += char(0x90 | channel);
-        track += key;
-        track += char(velocity);
-        appendVariableLength(track, quint32(note.eighths * ticksPerEighth));
-        track += char(0x80 | channel);
-        track += key;
-        track += char(0);
-    }
-    return track + endOfTrack();
+    // The ticks of the rests since the last note ended, which the next event waits.
+    quint32 silence = 0;
+    notation::forEachStep(
+        notes, rests,
+        [&](qsizetype i) {
+            const notation::NoteEvent &note = notes[i];
+            const char key = char(note.pitch + semitones);
+            appendVariableLength(track, silence);
+            silence = 0;
+            track += char(0x90 | channel);
+            track += key;
+            track += char(velocity);
+            appendVariableLength(track, quint32(note.eighths * ticksPerEighth));
+            track += char(0x80 | channel);
+            track += key;
+            track += char(0);
+        },
+        [&](qsizetype i) { silence += quint32(rests[i].eighths * ticksPerEighth); });
+    return track + endOfTrack(silence);
 }
 
 } // namespace
 
-QByteArray midiFile(
-    const QList<notation::NoteEvent> &notes, int quarterNotesPerMinute, int semitones)
+QByteArray midiFile(const QList<notation::NoteEvent> &notes, int quarterNotesPerMinute,
+    int semitones, const QList<notation::RestEvent> &rests)
 {
     QByteArray header;
     appendBigEndian(header, 1, 2); // format 1: tracks that play together
     appendBigEndian(header, 2, 2);
     appendBigEndian(header, ticksPerQuarter, 2);
     return chunk("MThd", header) + chunk("MTrk", tempoTrack(quarterNotesPerMinute))
-        + chunk("MTrk", harmonicaTrack(notes, semitones));
+        + chunk("MTrk", harmonicaTrack(notes, rests, semitones));
 }
 
 QByteArray scoreAsMidi(QStringView scoreText, int quarterNotesPerMinute, int semitones)
 {
-    return midiFile(notation::parseScore(scoreText).notes, quarterNotesPerMinute, semitones);
+    const notation::ScoreReading reading = notation::parseScore(scoreText);
+    return midiFile(reading.notes, quarterNotesPerMinute, semitones, reading.rests);
 }
 
 } // namespace exports

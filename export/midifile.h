@@ -1,6 +1,7 @@
 // A score's notes as a Standard MIDI File: type 1, 480 ticks a quarter note, a first track with
 // the tempo and the 4/4 time, and a second holding the harmonica (General MIDI program 23,
 // "Harmonica") with one note per token, each sounding for its whole length, one after the other.
+// A rest lets its length pass in silence, also at the end, where the track ends after it.
 // A harmonica in another key than C sounds the same holes `semitones` higher or lower.
 #pragma once
 
@@ -14,9 +15,9 @@ namespace exports {
 
 constexpr int ticksPerQuarter = 480;
 
-QByteArray midiFile(
-    const QList<notation::NoteEvent> &notes, int quarterNotesPerMinute, int semitones);
-// The file of the notes the score's text holds.
+QByteArray midiFile(const QList<notation::NoteEvent> &notes, int quarterNotesPerMinute,
+    int semitones, const QList<notation::RestEvent> &rests = {});
+// The file of the notes and rests the score's text holds.
 QByteArray scoreAsMidi(QStringView scoreText, int quarterNotesPerMinute, int semitones);
 
 } // namespace exports

@@ -5,6 +5,7 @@
 #include "notation/keymode.h"
 #include "notation/midiprogram.h"
 #include "notation/scorereader.h"
+#include "notation/steps.h"
 #include "notation/words.h"
 
 #include <QBuffer>
@@ -74,10 +75,8 @@ public:
         bool first = true;
         while (left > 0) {
             startMeasureIfDue();
-            if (first && !m_direction.isEmpty()) {
-                writeWords(m_direction);
-                m_direction.clear();
-            }
+            if (first)
+                writeDirectionIfDue();
             const NoteValue &value = valueWithin(std::min(left, eighthsPerMeasure - m_filled));
             left -= value.eighths;
             m_xml.writeStartElement(QStringLiteral("note"));
@@ -103,6 +102,25 @@ public:
         }
     }
 
+    // A rest of `eighths`, cut at the bar lines as a note is; rests are never tied.
+    void addRest(int eighths)
+    {
+        bool first = true;
+        while (eighths > 0) {
+            startMeasureIfDue();
+            if (first)
+                writeDirectionIfDue();
+            first = false;
+            const NoteValue &value = valueWithin(std::min(eighths, eighthsPerMeasure - m_filled));
+            eighths -= value.eighths;
+            m_xml.writeStartElement(QStringLiteral("note"));
+            m_xml.writeEmptyElement(QStringLiteral("rest"));
+            writeValue(value, false, false);
+            m_xml.writeEndElement();
+            advance(value.eighths);
+        }
+    }
+
     // Fills the last measure with rests; a score without notes gets one measure of rest.
     void finish()
     {
@@ -117,14 +135,8 @@ public:
             m_xml.writeEndElement();
             advance(eighthsPerMeasure);
         }
-        while (m_filled > 0) {
-            const NoteValue &value = valueWithin(eighthsPerMeasure - m_filled);
-            m_xml.writeStartElement(QStringLiteral("note"));
-            m_xml.writeEmptyElement(QStringLiteral("rest"));
-            writeValue(value, false, false);
-            m_xml.writeEndElement();
-            advance(value.eighths);
-        }
+        if (m_filled > 0)
+            addRest(eighthsPerMeasure - m_filled);
     }
 
 private:
@@ -183,6 +195,14 @@ private:
         m_xml.writeEmptyElement(QStringLiteral("sound"));
         m_xml.writeAttribute(QStringLiteral("tempo"), QString::number(m_tempo));
         m_xml.writeEndElement();
+    }
+
+    void writeDirectionIfDue()
+    {
+        if (m_direction.isEmpty())
+            return;
+        writeWords(m_direction);
+        m_direction.clear();
     }
 
     void writeWords(const QString &words)
@@ -292,6 +312,7 @@ bool writeScoreAsMusicXml(QIODevice &device, QStringView scoreText, const QStrin
         if (!progress.advance(line.data() - scoreText.data()) || xml.hasError())
             return false;
         reading.notes.clear();
+        reading.rests.clear();
         reading.problems.clear();
         reading.modeChanges.clear();
         notation::parseLine(line, lineNumber, mode, reading);
@@ -299,8 +320,9 @@ bool writeScoreAsMusicXml(QIODevice &device, QStringView scoreText, const QStrin
             measures.setDirection(reading.modeChanges.last().mode == notation::KeyMode::Major
                     ? QStringLiteral("Major")
                     : QStringLiteral("Minor"));
-        for (const notation::NoteEvent &note : std::as_const(reading.notes))
-            measures.addNote(note);
+        notation::forEachStep(
+            reading.notes, reading.rests, [&](qsizetype i) { measures.addNote(reading.notes[i]); },
+            [&](qsizetype i) { measures.addRest(reading.rests[i].eighths); });
         return true;
     });
     if (!read)

@@ -2,6 +2,7 @@
 
 #include "notation/charttables.h"
 #include "notation/marks.h"
+#include "notation/notetoken.h"
 #include "notation/pitch.h"
 #include "notation/westerntab.h"
 #include "notation/words.h"
@@ -195,6 +196,9 @@ public:
             } else if (c == QChar(lengthDash) && wordStart) {
                 at = readDashWord(at);
                 wordStart = false;
+            } else if (wordStart && restAt(at)) {
+                at = readRest(at);
+                wordStart = false;
             } else if (const std::optional<TokenShape> token = tokenAt(m_line, at)) {
                 at = readToken(*token);
                 wordStart = false;
@@ -211,9 +215,35 @@ private:
     qsizetype readDashWord(qsizetype at)
     {
         const qsizetype end = endOfDashes(m_line, at);
-        if (end == m_line.size() || isWordSeparator(m_line.at(end)) || tokenAt(m_line, end))
+        if (endsDashWord(end))
             report(at, end - 1, QStringLiteral("音符のない長さ記号です"));
         return end;
+    }
+
+    // Whether a rest starts at `at`, the start of a word: "休" and its dashes, ended as a word of
+    // dashes is.
+    bool restAt(qsizetype at) const
+    {
+        if (m_line.at(at) != QChar(restMark))
+            return false;
+        const qsizetype end = endOfDashes(m_line, at + 1);
+        return end > at + 1 && endsDashWord(end);
+    }
+
+    // Reads the rest at `at`; returns where the text after its dashes starts.
+    qsizetype readRest(qsizetype at)
+    {
+        const qsizetype end = endOfDashes(m_line, at + 1);
+        m_into.rests.append(RestEvent { span(at, at), int(end - (at + 1)) });
+        return end;
+    }
+
+    // Whether a run of dashes ending at `end` ends a word: a space, the line's end or a note
+    // follows it.
+    bool endsDashWord(qsizetype end) const
+    {
+        return end == m_line.size() || isWordSeparator(m_line.at(end))
+            || tokenAt(m_line, end).has_value();
     }
 
     // Reads a token and the dashes after it; returns where the text after them starts.

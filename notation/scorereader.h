@@ -1,4 +1,5 @@
-// Reads a score's text back into the notes it holds, for playing, transposing and exporting it.
+// Reads a score's text back into the notes and rests it holds, for playing, transposing and
+// exporting it.
 //
 // A note is a token as note entry writes it, " ド(４:ふ)", and the dashes directly after it give
 // its length. Beyond the program's own output the reader takes a token:
@@ -10,6 +11,11 @@
 //   - with its note in full-width or half-width katakana, "ﾌｧ" or "ファ", flats and sharps as in
 //     notation/pitch.h, and the row label's "B" or "O" also full-width (notation/rowlabel.h);
 //   - with any spelling of its pitch: "レ#(２:ふ)" is the "ﾐb(２:ふ)" of the minor chart.
+// A rest is the word "休" directly followed by its dashes (notation/notetoken.h), " 休--" a quarter
+// rest. Its word starts where a dash word does (at the start of a line, after a space, or
+// directly after a mode line) and ends where one does: at a space, at the end of the line or at
+// a note. Anything else makes "休" text: with no dash ("休", a word of its own), inside a word
+// ("休み", "休み--"), or with more after its dashes ("休--メモ").
 // Everything else is text and is skipped without a word: mode lines (which set the key mode of
 // the notes after them, from the start of their line), explanation lines, and any other writing.
 //
@@ -34,6 +40,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <compare>
 
 namespace notation {
 
@@ -46,7 +53,8 @@ struct TextSpan {
     int first = 0;
     int last = 0;
 
-    friend bool operator==(const TextSpan &, const TextSpan &) = default;
+    // In the order of the text.
+    friend auto operator<=>(const TextSpan &, const TextSpan &) = default;
 };
 
 struct NoteEvent {
@@ -77,6 +85,12 @@ struct ModeChange {
     friend bool operator==(const ModeChange &, const ModeChange &) = default;
 };
 
+// A rest: silence for its eighths. Its span is the "休" alone, as a note's leaves the dashes out.
+struct RestEvent {
+    TextSpan span;
+    int eighths = 0; // one for each dash
+};
+
 struct ReadProblem {
     TextSpan span;
     QString word; // the text at span
@@ -85,6 +99,9 @@ struct ReadProblem {
 
 struct ScoreReading {
     QList<NoteEvent> notes; // in the order of the text
+    // In the order of the text, in a list of their own, so that whatever works on pitches never
+    // meets one. notation/steps.h walks notes and rests together in the order they are played.
+    QList<RestEvent> rests;
     QList<ReadProblem> problems; // in the order of the text
     QList<ModeChange> modeChanges; // where the mode lines stand, in the order of the text
 };
@@ -102,5 +119,6 @@ void parseLine(QStringView line, int lineNumber, KeyMode &mode, ScoreReading &in
 // Moving the members in memory is all a move of these needs, so a growing list reallocates its
 // storage in place of moving its elements one by one.
 Q_DECLARE_TYPEINFO(notation::NoteEvent, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(notation::RestEvent, Q_PRIMITIVE_TYPE);
 Q_DECLARE_TYPEINFO(notation::ReadProblem, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(notation::ModeChange, Q_PRIMITIVE_TYPE);

@@ -40,10 +40,13 @@ void Playback::followDue()
     const double nowMs = m_clock.nsecsElapsed() / 1e6;
     while (m_next < m_events.size() && m_events[m_next].atMs <= nowMs) {
         const SoundEvent &event = m_events[m_next++];
-        if (event.kind != SoundEvent::Kind::NoteOn)
+        if (event.kind == SoundEvent::Kind::NoteOn)
+            emit noteStarted(event.note);
+        else if (event.kind == SoundEvent::Kind::RestStart)
+            emit restStarted(event.note);
+        else
             continue;
-        emit noteStarted(event.note);
-        // A slot of noteStarted may have stopped playback.
+        // A slot of noteStarted or restStarted may have stopped playback.
         if (!isPlaying())
             return;
     }

@@ -1,6 +1,6 @@
 // Live playback of a timeline on a sound output: the output plays the events by its own clock,
-// and this follows them on the GUI's, telling when each note starts so that the window can mark
-// it, timed against the start of playback so that delays never add up over a long score.
+// and this follows them on the GUI's, telling when each note or rest starts so that the window
+// can mark it, timed against the start of playback so that delays never add up over a long score.
 #pragma once
 
 #include "sound/timeline.h"
@@ -35,6 +35,8 @@ public:
 signals:
     // Note `note` of the timeline's notes has just started.
     void noteStarted(int note);
+    // Rest `rest` of the timeline's rests has just started.
+    void restStarted(int rest);
     // Playback has reached its end or was stopped.
     void finished();
 

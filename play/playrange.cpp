@@ -56,6 +56,7 @@ std::optional<notation::ScoreReading> playRange(const Memo &memo, Progress &prog
         if (!progress.advance(block.blockNumber()))
             return std::nullopt;
         line.notes.clear();
+        line.rests.clear();
         line.problems.clear();
         notation::parseLine(block.text(), block.blockNumber(), mode, line);
         if (block.blockNumber() < from.first)
@@ -63,6 +64,10 @@ std::optional<notation::ScoreReading> playRange(const Memo &memo, Progress &prog
         for (notation::NoteEvent &note : line.notes) {
             if (inside(note.span, from, to))
                 range.notes.append(std::move(note));
+        }
+        for (const notation::RestEvent &rest : line.rests) {
+            if (inside(rest.span, from, to))
+                range.rests.append(rest);
         }
         for (notation::ReadProblem &problem : line.problems) {
             if (inside(problem.span, from, to))

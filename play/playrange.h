@@ -1,5 +1,6 @@
-// What the Play command plays: the notes of the selection, or with no selection those from the
-// start of the cursor's line to the end of the score, with the reader's problems among them.
+// What the Play command plays: the notes and rests of the selection, or with no selection those
+// from the start of the cursor's line to the end of the score, with the reader's problems among
+// them.
 // The key mode in force is read from the lines above.
 #pragma once
 

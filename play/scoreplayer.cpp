@@ -40,6 +40,8 @@ ScorePlayer::ScorePlayer(std::unique_ptr<SoundOutput> output, Memo &memo, UserPr
       m_caption(std::move(caption)), m_playback(*m_output), m_preview(*m_output)
 {
     connect(&m_playback, &Playback::noteStarted, this, &ScorePlayer::showNote);
+    connect(&m_playback, &Playback::restStarted, this,
+        [this](int rest) { showPlaying(m_memo, m_playingRests[rest].span); });
     connect(&m_playback, &Playback::finished, this, [this] {
         m_playedText.clear();
         clearPlaying(m_memo);
@@ -74,7 +76,8 @@ void ScorePlayer::play()
         return;
     const notation::ScoreReading &range = *read;
     m_playing = range.notes;
-    m_playback.start(timeline(m_playing, m_tempo, m_semitones));
+    m_playingRests = range.rests;
+    m_playback.start(timeline(m_playing, m_tempo, m_semitones, m_playingRests));
     if (m_playback.isPlaying())
         m_playedText = m_memo.document()->toRawText();
     if (!range.problems.isEmpty())

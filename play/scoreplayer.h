@@ -59,6 +59,7 @@ private:
     Playback m_playback;
     NotePreview m_preview;
     QList<notation::NoteEvent> m_playing;
+    QList<notation::RestEvent> m_playingRests;
     // The document's characters as playback started (QTextDocument::toRawText), held only while
     // it plays. A change that replaces characters by as many others cannot be told from one that
     // only lays the text out again by its position and length; the characters tell them apart.

@@ -2,6 +2,7 @@
 
 #include "controls/memo.h"
 #include "notation/marks.h"
+#include "notation/notetoken.h"
 #include "score/linetail.h"
 #include "text/cp932.h"
 
@@ -38,6 +39,11 @@ void enterNote(Memo &memo, const QString &token)
 void enterNote(LineTail &lines, const QString &token)
 {
     enterNoteInto(lines, token);
+}
+
+void enterRest(Memo &memo)
+{
+    enterNoteInto(memo, notation::restToken);
 }
 
 void appendToLastLine(Memo &memo, const QString &mark)

@@ -19,6 +19,9 @@ constexpr int lineLimit = 50;
 // reached the limit. An empty token still ends a full line.
 void enterNote(Memo &memo, const QString &token);
 void enterNote(LineTail &lines, const QString &token);
+// Enters the rest word " 休" as a note token is entered; the duration buttons then add its
+// dashes, which make it a rest (notation/notetoken.h).
+void enterRest(Memo &memo);
 // Appends mark to the last line, however long it is.
 void appendToLastLine(Memo &memo, const QString &mark);
 void appendToLastLine(LineTail &lines, const QString &mark);

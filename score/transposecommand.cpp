@@ -86,6 +86,7 @@ std::optional<notation::Passage> readPassage(
         if (!progress.advance(block.blockNumber()))
             return std::nullopt;
         reading.notes.clear();
+        reading.rests.clear();
         reading.problems.clear();
         notation::parseLine(block.text(), block.blockNumber(), mode, reading);
         for (const notation::NoteEvent &note : std::as_const(reading.notes)) {

@@ -48,7 +48,7 @@ int NoteScheduler::step(int frames)
         const Due &event = m_due[m_next];
         if (event.kind == SoundEvent::Kind::NoteOn)
             m_synth.noteOn(event.key);
-        else
+        else if (event.kind == SoundEvent::Kind::NoteOff)
             m_synth.noteOff(event.key);
     }
     if (m_next < m_due.size())

@@ -1,6 +1,7 @@
 // The one timeline of the sound: the reader's notes become note-on and note-off events at a tempo
-// and a harmonica key. The same list drives live playback (play/playback.h) and the offline
-// render (sound/offlinerender.h), so what a test hears is what the user hears.
+// and a harmonica key, and its rests the start and end of a silence. The same list drives live
+// playback (play/playback.h) and the offline render (sound/offlinerender.h), so what a test hears
+// is what the user hears.
 #pragma once
 
 #include "notation/scorereader.h"
@@ -10,11 +11,15 @@
 namespace sound {
 
 struct SoundEvent {
-    enum class Kind { NoteOff, NoteOn }; // in this order: a note ends before the next one starts
+    // In this order: what ends comes before what starts at the same time. A rest sounds nothing;
+    // its start and end are there to be followed and marked, and to make a score that ends in
+    // a rest last to its end.
+    enum class Kind { NoteOff, RestEnd, NoteOn, RestStart };
     double atMs = 0;
     Kind kind = Kind::NoteOn;
-    int key = 0; // MIDI note number that sounds, after transposition
-    int note = 0; // index of the note in the list the timeline was made from
+    int key = 0; // MIDI note number that sounds, after transposition; 0 for a rest
+    // Index of the note, or of the rest, in the list the timeline was made from.
+    int note = 0;
 
     friend bool operator==(const SoundEvent &, const SoundEvent &) = default;
 };
@@ -30,8 +35,10 @@ constexpr double eighthMs(int tempo)
     return 30000.0 / tempo;
 }
 
-// The notes one after the other from time 0, each as long as its eighths, every pitch moved by
-// `semitones`; sorted by time, a note-off before a note-on at the same time.
-QList<SoundEvent> timeline(const QList<notation::NoteEvent> &notes, int tempo, int semitones);
+// The notes and rests one after the other from time 0 in the order of the text
+// (notation/steps.h), each as long as its eighths, every pitch moved by `semitones`; sorted by
+// time, an end before a start at the same time.
+QList<SoundEvent> timeline(const QList<notation::NoteEvent> &notes, int tempo, int semitones,
+    const QList<notation::RestEvent> &rests = {});
 
 } // namespace sound

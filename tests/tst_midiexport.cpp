@@ -22,6 +22,17 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
+// The score exported at tempo 100 in C into `path` and read back by mido; empty, with the
+// reason in *error, when that failed.
+QJsonObject exportedAndRead(const QString &path, const QString &score, QString *error)
+{
+    if (!writeBytes(path, exports::scoreAsMidi(score, 100, 0))) {
+        *error = u"cannot write "_s + path;
+        return {};
+    }
+    return midireading::readWithMido(path, error);
+}
+
 } // namespace
 
 class TestMidiExport : public QObject {
@@ -37,6 +48,8 @@ private slots:
     void tempoIsWritten_data();
     void tempoIsWritten();
     void emptyScoreBytes();
+    void restsLetTimePass_data();
+    void restsLetTimePass();
     void fluidSynthPlaysIt();
 
 private:
@@ -78,15 +91,44 @@ void TestMidiExport::readByMido()
     QFETCH(QString, notes);
     if (!midireading::midoAvailable())
         QSKIP("needs /usr/bin/python3 with python3-mido");
-    QVERIFY(writeBytes(m_path, exports::scoreAsMidi(score, 100, 0)));
     QString error;
-    const QJsonObject reading = midireading::readWithMido(m_path, &error);
+    const QJsonObject reading = exportedAndRead(m_path, score, &error);
     QVERIFY2(!reading.isEmpty(), qPrintable(error));
     QCOMPARE(reading.value(u"type"_s).toInt(), 1);
     QCOMPARE(reading.value(u"ticks_per_beat"_s).toInt(), 480);
     QCOMPARE(reading.value(u"tempos"_s).toArray(), QJsonArray { 600000 });
     QCOMPARE(reading.value(u"programs"_s).toArray(), QJsonArray { 22 });
     QCOMPARE(midireading::notesOf(reading), notes);
+}
+
+void TestMidiExport::restsLetTimePass_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("notes"); // pitch:start+length in ticks
+    QTest::addColumn<int>("end"); // the end of the last track, in ticks
+    QTest::newRow("rest between notes")
+        << u" ド(４:ふ)- 休-- レ(４:す)"_s << u"72:0+240 74:720+480"_s << 1200;
+    QTest::newRow("rests of every length")
+        << u" 休- ド(４:ふ) 休-- 休--- レ(４:す)- 休---- ミ(５:ふ)"_s
+        << u"72:240+480 74:1920+240 76:3120+480"_s << 3600;
+    QTest::newRow("rest at the end") << u" ド(４:ふ) 休--------"_s << u"72:0+480"_s << 2400;
+    QTest::newRow("rests alone") << u" 休-- 休----"_s << u""_s << 1440;
+    QTest::newRow("休 that is text takes no time")
+        << u" ド(４:ふ) 休 休み-- レ(４:す)"_s << u"72:0+480 74:480+480"_s << 960;
+}
+
+void TestMidiExport::restsLetTimePass()
+{
+    QFETCH(QString, score);
+    QFETCH(QString, notes);
+    QFETCH(int, end);
+    if (!midireading::midoAvailable())
+        QSKIP("needs /usr/bin/python3 with python3-mido");
+    QString error;
+    const QJsonObject reading = exportedAndRead(m_path, score, &error);
+    QVERIFY2(!reading.isEmpty(), qPrintable(error));
+    QCOMPARE(midireading::notesOf(reading), notes);
+    QCOMPARE(reading.value(u"end"_s).toInt(), end);
 }
 
 void TestMidiExport::museScoreReadsIt_data()

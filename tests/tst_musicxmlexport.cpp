@@ -4,6 +4,7 @@
 // one note each.
 #include "export/musicxml.h"
 #include "notation/scorereader.h"
+#include "notation/steps.h"
 #include "tests/support/midireading.h"
 
 #include <QFile>
@@ -24,19 +25,25 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-// The score's notes as midireading::notesOf writes them, one after the other from tick 0.
+// The score's notes as midireading::notesOf writes them, one after the other from tick 0, with
+// the score's rests between them.
 // MuseScore 3 writes each note-off one tick before the note's end, so that a note repeated on the
 // same key starts again cleanly: the lengths it gives are one tick short.
 QString expectedNotes(const QString &score, int ticksPerQuarter)
 {
     QStringList notes;
     int start = 0;
-    for (const notation::NoteEvent &note : notation::parseScore(score).notes) {
-        const int length = note.eighths * ticksPerQuarter / 2;
-        notes << QString::number(note.pitch) + u':' + QString::number(start) + u'+'
-                + QString::number(length - 1);
-        start += length;
-    }
+    const notation::ScoreReading reading = notation::parseScore(score);
+    notation::forEachStep(
+        reading.notes, reading.rests,
+        [&](qsizetype i) {
+            const notation::NoteEvent &note = reading.notes[i];
+            const int length = note.eighths * ticksPerQuarter / 2;
+            notes << QString::number(note.pitch) + u':' + QString::number(start) + u'+'
+                    + QString::number(length - 1);
+            start += length;
+        },
+        [&](qsizetype i) { start += reading.rests[i].eighths * ticksPerQuarter / 2; });
     return notes.join(u' ');
 }
 
@@ -85,6 +92,40 @@ QString notesAndWords(const QString &path)
     return items.join(u" | ");
 }
 
+// The measures of MuseScore's own MusicXML, each as its notes' and rests' values: the step for a
+// note, "r" for a rest, then the type, a "." for a dot ("C half. r quarter | r whole").
+QString measureValues(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"<unreadable>"_s;
+    QXmlStreamReader xml(&file);
+    QStringList measures;
+    QStringList values;
+    QString value;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == u"measure") {
+            measures << values.join(u' ');
+            values.clear();
+        } else if (xml.isEndElement() && xml.name() == u"note") {
+            values << value;
+            value.clear();
+        } else if (xml.isStartElement()) {
+            if (xml.name() == u"rest")
+                value = u"r"_s
+                    + (xml.attributes().value(u"measure"_s) == u"yes" ? u" whole"_s : u""_s);
+            else if (xml.name() == u"step")
+                value = xml.readElementText();
+            else if (xml.name() == u"type")
+                value += u' ' + xml.readElementText();
+            else if (xml.name() == u"dot")
+                value += u'.';
+        }
+    }
+    return measures.join(u" | ");
+}
+
 } // namespace
 
 class TestMusicXmlExport : public QObject {
@@ -97,10 +138,26 @@ private slots:
     void museScorePlaysTheHarmonicasKey();
     void museScoreKeepsSpellingLyricsAndModes_data();
     void museScoreKeepsSpellingLyricsAndModes();
+    void museScoreReadsTheRests_data();
+    void museScoreReadsTheRests();
 
 private:
+    // Exports the score at tempo 100 in C and has MuseScore write it out again as MusicXML, into
+    // the file it names; its complaints go to *output.
+    bool writtenBackByMuseScore(const QString &score, QString *back, QString *output);
+
     QTemporaryDir m_dir;
 };
+
+bool TestMusicXmlExport::writtenBackByMuseScore(
+    const QString &score, QString *back, QString *output)
+{
+    const QString xml = m_dir.filePath(u"score.musicxml"_s);
+    *back = m_dir.filePath(u"back.musicxml"_s);
+    QFile::remove(*back);
+    return writeBytes(xml, exports::scoreAsMusicXml(score, u"曲"_s, 100, 0))
+        && convertWithMuseScore(xml, *back, output);
+}
 
 void TestMusicXmlExport::initTestCase()
 {
@@ -137,6 +194,12 @@ void TestMusicXmlExport::museScoreReadsTheNotes_data()
            u"メモ\r\n ソ(６:ふ) ミ(５:ふ)"_s;
     QTest::newRow("sharps and flats as another spelling")
         << u" レ#(２:ふ) ﾐb(２:ふ) ド#(７:ふO) ﾚb(７:ふO)"_s;
+    QTest::newRow("rests between notes") << u" ド(４:ふ)- 休- レ(４:す)-- 休---- ミ(５:ふ)"_s;
+    QTest::newRow("a rest first and a rest across a bar line")
+        << u" 休--- ド(４:ふ)--- 休------ ソ(６:ふ)-"_s;
+    QTest::newRow("rests after a mode line")
+        << u"=== Minor ===\r\n 休-- ﾐb(２:ふ)\r\n 休- ﾗb(６:す)"_s;
+    QTest::newRow("休 that is text takes no time") << u" ド(４:ふ) 休 休み-- レ(４:す)"_s;
     QTest::newRow("empty score") << u""_s;
 }
 
@@ -220,13 +283,40 @@ void TestMusicXmlExport::museScoreKeepsSpellingLyricsAndModes()
 {
     QFETCH(QString, score);
     QFETCH(QString, read);
-    const QString xml = m_dir.filePath(u"score.musicxml"_s);
-    const QString back = m_dir.filePath(u"back.musicxml"_s);
-    QFile::remove(back);
-    QVERIFY(writeBytes(xml, exports::scoreAsMusicXml(score, u"曲"_s, 100, 0)));
+    QString back;
     QString output;
-    QVERIFY2(convertWithMuseScore(xml, back, &output), qPrintable(output));
+    QVERIFY2(writtenBackByMuseScore(score, &back, &output), qPrintable(output));
     QCOMPARE(notesAndWords(back), read);
+}
+
+// A rest comes back as rests of its length, cut at the bar lines as a note is; the last measure
+// is filled up after it.
+void TestMusicXmlExport::museScoreReadsTheRests_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("measures"); // as measureValues gives them
+    QTest::newRow("half, eighth and quarter rests")
+        << u" 休---- ド(４:ふ)- 休- 休--"_s << u"r half C eighth r eighth r quarter"_s;
+    QTest::newRow("a rest cut at a bar line")
+        << u" ド(４:ふ) 休-- レ(４:す)- 休- 休----"_s
+        << u"C quarter r quarter D eighth r eighth r quarter | r quarter r half."_s;
+    QTest::newRow("rest across a bar line")
+        << u" ド(４:ふ)------ 休----- ミ(５:ふ)"_s
+        << u"C half. r quarter | r quarter. E quarter r quarter."_s;
+    QTest::newRow("rest of a whole measure and more")
+        << u" 休---------- ソ(６:ふ)"_s << u"r whole | r quarter G quarter r half"_s;
+    QTest::newRow("rest at the end") << u" ド(４:ふ)---- 休--"_s << u"C half r quarter r quarter"_s;
+    QTest::newRow("rests alone") << u" 休-- 休--"_s << u"r quarter r quarter r half"_s;
+}
+
+void TestMusicXmlExport::museScoreReadsTheRests()
+{
+    QFETCH(QString, score);
+    QFETCH(QString, measures);
+    QString back;
+    QString output;
+    QVERIFY2(writtenBackByMuseScore(score, &back, &output), qPrintable(output));
+    QCOMPARE(measureValues(back), measures);
 }
 
 QTEST_GUILESS_MAIN(TestMusicXmlExport)

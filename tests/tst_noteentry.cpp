@@ -3,6 +3,7 @@
 #include "controls/memo.h"
 #include "controls/stringgrid.h"
 #include "notation/marks.h"
+#include "notation/scorereader.h"
 #include "score/scoremarks.h"
 #include "tests/support/formfixture.h"
 #include "text/cp932.h"
@@ -46,6 +47,8 @@ private slots:
     void arrowKeysAddEveryCellMovedTo();
     void wheelStepAddsDrawToken();
     void copyAllCopiesWholeScoreAndKeepsSelection();
+    void restItemThenDurationButton_data();
+    void restItemThenDurationButton();
 };
 
 void TestNoteEntry::tokenPlacement_data()
@@ -249,6 +252,61 @@ void TestNoteEntry::copyAllCopiesWholeScoreAndKeepsSelection()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\ntwo"));
     QCOMPARE(window.memo()->textCursor().selectedText(), QStringLiteral("one\u2029two"));
     QVERIFY(window.control(QStringLiteral("Button6"))->hasFocus());
+}
+
+// 編集 > 休符 enters the rest word as a click enters a token, by the 50-byte rule, silently; a
+// duration button then gives it its length, and the score reads back one rest of that length.
+void TestNoteEntry::restItemThenDurationButton_data()
+{
+    QTest::addColumn<QString>("text"); // LF stands for CR LF
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("eighths");
+    QTest::newRow("quarter rest on an empty score") << ""
+                                                    << "SpeedButton2"
+                                                    << " 休--" << 2;
+    QTest::newRow("eighth rest after a note")
+        << majorToken << "SpeedButton1" << majorToken + u" 休-" << 1;
+    QTest::newRow("half rest after a note's mark")
+        << majorToken + u"--" << "SpeedButton3" << majorToken + u"-- 休----" << 4;
+    QTest::newRow("49-byte line takes the rest")
+        << QString(49, u'a') << "SpeedButton2" << QString(49, u'a') + u" 休--" << 2;
+    QTest::newRow("50-byte line sends the rest to a new line")
+        << QString(50, u'a') << "SpeedButton2" << QString(50, u'a') + u"\n 休--" << 2;
+    QTest::newRow("after a mode line") << "=== Minor ==="
+                                       << "SpeedButton1"
+                                       << "=== Minor === 休-" << 1;
+    QTest::newRow("on the empty line after a line break")
+        << majorToken + u"\n\n"
+        << "SpeedButton2" << majorToken + u"\n 休--\n"
+        << 2;
+}
+
+void TestNoteEntry::restItemThenDurationButton()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, button);
+    QFETCH(QString, expected);
+    QFETCH(int, eighths);
+    FormFixture window;
+    QVERIFY(window.showActive());
+    Memo &memo = *window.memo();
+    memo.loadText(crlf(text));
+    memo.setModified(false);
+
+    window.trigger("rest1");
+    QVERIFY(memo.isModified());
+    QVERIFY(window.sound->log.isEmpty());
+    // Without its dashes the word is still text.
+    QVERIFY(notation::parseScore(memo.text()).rests.isEmpty());
+    window.click(button.toLatin1().constData());
+    QCOMPARE(sjis(memo.text()), sjis(crlf(expected)));
+    QVERIFY(window.sound->log.isEmpty());
+
+    const notation::ScoreReading reading = notation::parseScore(memo.text());
+    QCOMPARE(reading.rests.size(), 1);
+    QCOMPARE(reading.rests.first().eighths, eighths);
+    QVERIFY(reading.problems.isEmpty());
 }
 
 QTEST_MAIN(TestNoteEntry)

@@ -7,6 +7,7 @@
 #include "controls/memo.h"
 #include "tests/support/formfixture.h"
 
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -89,6 +90,8 @@ private slots:
     void openingStopsPlayback();
     void closingStopsPlayback();
     void problemNamedAndRestPlays();
+    void restIsSilenceMarkedWhileItLasts();
+    void selectedRestPlaysAlone();
     void tempoAsked_data();
     void tempoAsked();
     void withoutSound();
@@ -406,6 +409,53 @@ void PlayMenuTest::problemNamedAndRestPlays()
     QCOMPARE(m_window->prompts->log.filter(u"inform "_s).size(), 1);
     QVERIFY2(m_window->prompts->log.last().endsWith(u"|読めない音符: シ(３:すB) (行 2)"_s),
         qPrintable(m_window->prompts->log.last()));
+}
+
+// A rest sounds nothing for its length, the next note waits for it, and "休" is marked while it
+// lasts; a rest at the end keeps playback going to its end.
+void PlayMenuTest::restIsSilenceMarkedWhileItLasts()
+{
+    Memo &memo = *m_window->memo();
+    memo.loadText(u" ド(４:ふ)- 休- レ(４:す)- 休--"_s);
+    memo.setModified(false);
+    placeCursor(memo, 0);
+    // An eighth lasts 500 ms.
+    m_window->prompts->numbers << 60;
+    m_window->trigger("tempo1");
+    QElapsedTimer clock;
+    clock.start();
+    m_window->trigger("play1");
+    QStringList marks { marked(memo) };
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        const QString now = marked(memo);
+        if (!now.isEmpty() && marks.last() != now)
+            marks << now;
+    });
+    watch.start(5);
+    QTRY_VERIFY_WITH_TIMEOUT(memo.extraSelections().isEmpty(), 15000);
+    const qint64 playedMs = clock.elapsed();
+    watch.stop();
+
+    QCOMPARE(m_window->sound->log,
+        QStringList({ u"on 72 at 0"_s, u"off 72 at 500"_s, u"rest at 500"_s, u"rest end at 1000"_s,
+            u"on 74 at 1000"_s, u"off 74 at 1500"_s, u"rest at 1500"_s, u"rest end at 2500"_s }));
+    QCOMPARE(marks, QStringList({ u"ド(４:ふ)"_s, u"休"_s, u"レ(４:す)"_s, u"休"_s }));
+    QVERIFY2(playedMs >= 2500, qPrintable(QString::number(playedMs)));
+    QVERIFY(!memo.isModified());
+}
+
+void PlayMenuTest::selectedRestPlaysAlone()
+{
+    const QString score = u" ド(４:ふ) 休---- レ(４:す)"_s;
+    m_window->memo()->loadText(score);
+    const int rest = int(score.indexOf(u'休'));
+    placeCursor(*m_window->memo(), rest - 1, rest + 5);
+    m_window->trigger("play1");
+    QCOMPARE(marked(*m_window->memo()), u"休"_s);
+    QCOMPARE(m_window->sound->log, QStringList({ u"rest at 0"_s, u"rest end at 1200"_s }));
+    m_window->trigger("stop1");
+    QVERIFY(m_window->memo()->extraSelections().isEmpty());
 }
 
 void PlayMenuTest::tempoAsked_data()

@@ -132,6 +132,9 @@ private slots:
     void breakAtTheEndStartsNoLine_data();
     void breakAtTheEndStartsNoLine();
 
+    void restsAsWritten_data();
+    void restsAsWritten();
+
 private:
     // The window's PDF export or print of its score, as the file it made.
     QString printedFile(FormFixture &fixture, const QString &action, const QString &name);
@@ -487,6 +490,38 @@ void TestPrintedScore::breakAtTheEndStartsNoLine()
     QCOMPARE(pages.size(), 1 + extraLines);
     QCOMPARE(bodyOf(pages).size(), perPage);
     QCOMPARE(bodyOf(pages).last().words, QStringList { QString::number(perPage) });
+}
+
+void TestPrintedScore::restsAsWritten_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("PDF export") << "exportPdf1";
+    QTest::newRow("print") << "print1";
+}
+
+// Rests entered through 編集 > 休符 and the duration buttons are on paper as the score writes
+// them.
+void TestPrintedScore::restsAsWritten()
+{
+    QFETCH(QString, action);
+    FormFixture fixture;
+    fixture.trigger("rest1");
+    fixture.click("SpeedButton2");
+    fixture.clickCell(4, 1);
+    fixture.trigger("rest1");
+    fixture.click("SpeedButton3");
+    // The first 改行 ends the line, the second starts the next one.
+    fixture.click("Button5");
+    fixture.click("Button5");
+    fixture.trigger("rest1");
+    fixture.click("SpeedButton1");
+    QCOMPARE(fixture.memo()->text(), u" 休-- ド(４:ふ) 休----\r\n 休-\r\n"_s);
+    const QStringList pages = pagesOf(printedFile(fixture, action, u"rests"_s));
+    QCOMPARE(pages.size(), 1);
+    QStringList lines = pages.first().split(u'\n');
+    lines.removeAll(QString());
+    QCOMPARE(
+        lines.mid(2, lines.size() - 3), (QStringList { u"休-- ド(４:ふ) 休----"_s, u"休-"_s }));
 }
 
 QTEST_MAIN(TestPrintedScore)

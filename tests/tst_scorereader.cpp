@@ -1,7 +1,10 @@
 // Reading a score back into notes: the spellings and layouts the reader takes, lengths, key modes,
 // spans and problems. Reading what note entry writes is tested with the window
 // (tst_noteentryreading.cpp).
+#include "notation/notetoken.h"
 #include "notation/scorereader.h"
+#include "notation/steps.h"
+#include "notation/words.h"
 #include "tests/support/problemwords.h"
 
 #include <QTest>
@@ -11,6 +14,7 @@ using notation::Breath;
 using notation::KeyMode;
 using notation::NoteEvent;
 using notation::ReadProblem;
+using notation::RestEvent;
 using notation::Technique;
 
 Q_DECLARE_METATYPE(Breath)
@@ -42,6 +46,27 @@ QString describeAll(const QList<NoteEvent> &notes)
     return lines.join(u" | ");
 }
 
+// The rests as "line:first-last eighths", joined by " | ".
+QString describeRests(const QList<RestEvent> &rests)
+{
+    QStringList lines;
+    for (const RestEvent &rest : rests)
+        lines << QString::number(rest.span.line) + u':' + QString::number(rest.span.first) + u'-'
+                + QString::number(rest.span.last) + u' ' + QString::number(rest.eighths);
+    return lines.join(u" | ");
+}
+
+// The notes and rests in the order notation::forEachStep walks them: "n" for a note, "r" for a
+// rest.
+QString stepOrder(const notation::ScoreReading &reading)
+{
+    QString order;
+    notation::forEachStep(
+        reading.notes, reading.rests, [&](qsizetype) { order += u'n'; },
+        [&](qsizetype) { order += u'r'; });
+    return order;
+}
+
 } // namespace
 
 class TestScoreReader : public QObject {
@@ -51,6 +76,8 @@ private slots:
     void otherSpellingsAndLayouts();
     void lengths_data();
     void lengths();
+    void rests_data();
+    void rests();
     void textThatIsNoNote_data();
     void textThatIsNoNote();
     void problems_data();
@@ -201,6 +228,77 @@ void TestScoreReader::lengths()
         read << note.eighths;
     QCOMPARE(read, eighths);
     QCOMPARE(problemWords(reading.problems), problems);
+}
+
+// A rest is "休" with its dashes as a word of its own, ended as a word of dashes is; any other
+// "休" stays text, as it was before the score had rests, and raises no problem.
+void TestScoreReader::rests_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rests"); // as describeRests gives them
+    QTest::addColumn<QString>("steps"); // as stepOrder gives them
+    QTest::addColumn<QStringList>("problems");
+    QTest::newRow("eighth rest") << u" 休-"_s << u"0:1-1 1"_s << u"r"_s << QStringList();
+    QTest::newRow("quarter rest") << u" 休--"_s << u"0:1-1 2"_s << u"r"_s << QStringList();
+    QTest::newRow("dotted quarter rest") << u" 休---"_s << u"0:1-1 3"_s << u"r"_s << QStringList();
+    QTest::newRow("half rest") << u" 休----"_s << u"0:1-1 4"_s << u"r"_s << QStringList();
+    QTest::newRow("rest of two measures")
+        << u" 休----------------"_s << u"0:1-1 16"_s << u"r"_s << QStringList();
+    QTest::newRow("rest at the start of a line")
+        << u"休--"_s << u"0:0-0 2"_s << u"r"_s << QStringList();
+    QTest::newRow("rests between notes") << u" ド(４:ふ)- 休-- レ(４:す) 休---- ミ(５:ふ)"_s
+                                         << u"0:9-9 2 | 0:20-20 4"_s << u"nrnrn"_s << QStringList();
+    QTest::newRow("two rests in a row")
+        << u" 休- 休----"_s << u"0:1-1 1 | 0:4-4 4"_s << u"rr"_s << QStringList();
+    QTest::newRow("rest ended by a note")
+        << u"休--ド(４:ふ)"_s << u"0:0-0 2"_s << u"rn"_s << QStringList();
+    QTest::newRow("full-width spaces around a rest")
+        << u"ド（４：ふ）　休--　レ（４：す）"_s << u"0:7-7 2"_s << u"nrn"_s << QStringList();
+    QTest::newRow("other spaces around rests")
+        << u"\u3000休-\u00A0休--\t休---\u2003"_s << u"0:1-1 1 | 0:4-4 2 | 0:8-8 3"_s << u"rrr"_s
+        << QStringList();
+    QTest::newRow("rest after a mode line and a space")
+        << u"=== Minor === 休-- ﾐb(２:ふ)"_s << u"0:14-14 2"_s << u"rn"_s << QStringList();
+    QTest::newRow("rest directly after a mode line")
+        << u"=== Minor ===休----"_s << u"0:13-13 4"_s << u"r"_s << QStringList();
+    QTest::newRow("rest on the line after a mode line")
+        << u"=== Minor ===\r\n 休-\r\n ﾐb(２:ふ) 休--"_s << u"1:1-1 1 | 2:9-9 2"_s << u"rnr"_s
+        << QStringList();
+    QTest::newRow("rests on lines of every line break")
+        << u"休-\r\n休--\n休---\r休----"_s << u"0:0-0 1 | 1:0-0 2 | 2:0-0 3 | 3:0-0 4"_s
+        << u"rrrr"_s << QStringList();
+    QTest::newRow("a mark after a rest and a space is reported")
+        << u" 休-- --"_s << u"0:1-1 2"_s << u"r"_s << QStringList { u"--"_s };
+    QTest::newRow("休 without dashes is text")
+        << u" 休"_s << QString() << QString() << QStringList();
+    QTest::newRow("休 before a note is text")
+        << u"休 ド(４:ふ)"_s << QString() << u"n"_s << QStringList();
+    QTest::newRow("休み is text") << u"休み ド(４:ふ)"_s << QString() << u"n"_s << QStringList();
+    QTest::newRow("休み-- is text") << u" 休み--"_s << QString() << QString() << QStringList();
+    QTest::newRow("休 inside a word is text")
+        << u"お休-- 休日--"_s << QString() << QString() << QStringList();
+    QTest::newRow("text after the dashes makes it text")
+        << u" 休--メモ 休-x"_s << QString() << QString() << QStringList();
+    QTest::newRow("休 glued to a note's dashes is text")
+        << u" ド(４:ふ)--休--"_s << QString() << u"n"_s << QStringList();
+    QTest::newRow("long vowel marks are no dashes")
+        << u" 休ーー 休－－"_s << QString() << QString() << QStringList();
+}
+
+void TestScoreReader::rests()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, rests);
+    QFETCH(QString, steps);
+    QFETCH(QStringList, problems);
+    const notation::ScoreReading reading = notation::parseScore(text);
+    QCOMPARE(describeRests(reading.rests), rests);
+    QCOMPARE(stepOrder(reading), steps);
+    QCOMPARE(problemWords(reading.problems), problems);
+    QStringList lines;
+    notation::forEachLine(text, [&lines](QStringView line, int) { lines << line.toString(); });
+    for (const RestEvent &rest : reading.rests)
+        QCOMPARE(lines.at(rest.span.line).at(rest.span.first), QChar(notation::restMark));
 }
 
 void TestScoreReader::textThatIsNoNote_data()

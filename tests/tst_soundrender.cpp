@@ -61,6 +61,7 @@ private slots:
     void onsets_data();
     void onsets();
     void silenceAfterStop();
+    void restIsSilence();
 
 private:
     std::unique_ptr<Synth> m_synth;
@@ -187,6 +188,41 @@ void SoundRenderTest::silenceAfterStop()
     };
     QVERIFY(loudest(frameAt(stopMs) - blockFrames * 4, frameAt(stopMs)) > 0.01f);
     QCOMPARE(loudest(frameAt(stopMs) + blockFrames, qsizetype(samples.size())), 0.0f);
+}
+
+// A rest between two notes is heard as silence once the note before it has faded, the note after
+// it starts at its end, and a rest at the end makes the render last to its end.
+void SoundRenderTest::restIsSilence()
+{
+    // An eighth is 125 ms at tempo 240.
+    const notation::ScoreReading reading
+        = notation::parseScore(u" ド(４:ふ)- 休---- レ(４:す)- 休--"_s);
+    QCOMPARE(reading.rests.size(), 2);
+    const QList<SoundEvent> events = sound::timeline(reading.notes, 240, 0, reading.rests);
+    QCOMPARE(events,
+        (QList<SoundEvent> { { 0, SoundEvent::Kind::NoteOn, 72, 0 },
+            { 125, SoundEvent::Kind::NoteOff, 72, 0 }, { 125, SoundEvent::Kind::RestStart, 0, 0 },
+            { 625, SoundEvent::Kind::RestEnd, 0, 0 }, { 625, SoundEvent::Kind::NoteOn, 74, 1 },
+            { 750, SoundEvent::Kind::NoteOff, 74, 1 }, { 750, SoundEvent::Kind::RestStart, 0, 1 },
+            { 1000, SoundEvent::Kind::RestEnd, 0, 1 } }));
+
+    const std::vector<float> samples = sound::renderOffline(*m_synth, events, 0);
+    QCOMPARE(qsizetype(samples.size()), frameAt(1000));
+    const auto loudest = [&](double fromMs, double toMs) {
+        float peak = 0;
+        for (qsizetype i = frameAt(fromMs); i < frameAt(toMs); ++i)
+            peak = std::max(peak, std::abs(samples[i]));
+        return peak;
+    };
+    QVERIFY(loudest(0, 125) > 0.01f);
+    // The note's release is over well within 300 ms.
+    QVERIFY(loudest(125 + 300, 625) < 1e-4f);
+    QVERIFY(loudest(625, 625 + 125) > 0.01f);
+    const qsizetype firstSound = std::find_if(samples.begin() + frameAt(125 + 300), samples.end(),
+                                     [](float sample) { return std::abs(sample) > 1e-4f; })
+        - samples.begin();
+    QVERIFY2(firstSound >= frameAt(625) && firstSound < frameAt(625) + blockFrames,
+        qPrintable(QString::number(firstSound)));
 }
 
 QTEST_GUILESS_MAIN(SoundRenderTest)

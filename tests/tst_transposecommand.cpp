@@ -131,6 +131,10 @@ void TestTransposeCommand::wholeScore_data()
     QTest::newRow("full-width spaces between tokens kept")
         << u"ド（４：ふ）　レ（４：す）--　ミ（５：ふ）\u00A0ソ（６：ふ）"_s << 5
         << u"ﾌｧ(５:す)　ソ(６:ふ)--　ラ(６:す)\u00A0ド(７:ふ)"_s << QStringList();
+    QTest::newRow("rests left as written")
+        << u" 休-- ド(４:ふ)- 休---- レ(４:す)\r\n休-\r\n=== Minor ===　休--　ド(４:ふ)"_s << 5
+        << u" 休-- ﾌｧ(５:す)- 休---- ソ(６:ふ)\r\n休-\r\n=== Minor ===　休--　ﾌｧ(５:す)"_s
+        << QStringList();
 }
 
 void TestTransposeCommand::wholeScore()
@@ -196,6 +200,7 @@ void TestTransposeCommand::nothingChanges_data()
                u"2 個の音符は移調できませんでした。最初は 1 行目の「ド(１:ふ)」です。"_s) };
     QTest::newRow("no notes") << u"B : Blow & Draw Bend による半音下げ"_s << u"5"_s
                               << QStringList();
+    QTest::newRow("rests alone") << u" 休-- 休----\r\n"_s << u"5"_s << QStringList();
 }
 
 void TestTransposeCommand::nothingChanges()

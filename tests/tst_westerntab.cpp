@@ -130,6 +130,9 @@ void TestWesternTab::copyKeepsMarksAndText_data()
         << u"4　-4--　5\u20036"_s;
     QTest::newRow("empty lines kept") << u" ド(４:ふ)\n\n ミ(５:ふ)"_s << u" 4\n\n 5"_s;
     QTest::newRow("empty score") << u""_s << u""_s;
+    QTest::newRow("rests kept as written")
+        << u" 休-- ド(４:ふ)- 休---- レ(４:す)\n休-\n=== Minor ===　休--"_s
+        << u" 休-- 4- 休---- -4\n休-\n=== Minor ===　休--"_s;
 }
 
 void TestWesternTab::copyKeepsMarksAndText()

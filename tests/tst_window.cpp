@@ -221,11 +221,11 @@ void TestWindow::menuItems_data()
                            << "編集(&Edit)"
                            << QStringList { u"Cut1"_s, u"Copy2"_s, u"Past1"_s, u"Delete1"_s,
                                   u"Selectall1"_s, u"copyWestern1"_s, u"pasteWestern1"_s,
-                                  u"transpose1"_s }
+                                  u"transpose1"_s, u"rest1"_s }
                            << QStringList { u"切り取り(cu&T)"_s, u"コピー(&Copy)"_s,
                                   u"貼付け(&Past)"_s, u"削除(&Delete)"_s, u"全選択(&Select all)"_s,
                                   u"欧米式タブでコピー(&W)"_s, u"欧米式タブを貼付け(&V)"_s,
-                                  u"移調(&R)..."_s };
+                                  u"移調(&R)..."_s, u"休符(&Q)"_s };
     QTest::newRow("N1") << "N1"
                         << "長短(&M)" << QStringList { u"maJor1"_s, u"miNor1"_s }
                         << QStringList { u"メジャー(ma&Jor)"_s, u"マイナー(mi&Nor)"_s };

@@ -1,11 +1,13 @@
 // The score reader on any score file: it never crashes, and what it reports holds up against the
 // text. Every span lies inside its line; the text at a note's span, read on its own, is the same
 // note, and the dashes after it in the line are its length; the text at a problem's span, read on
-// its own, is the same problem. Spans come in the order of the text and never overlap, and each
-// note has the key mode of the last mode line above it or on its line.
+// its own, is the same problem. A rest's span is its "休", and the dashes after it are its
+// length. Spans come in the order of the text and never overlap, and each note has the key mode
+// of the last mode line above it or on its line.
 //
 // The input is decoded as CP932, the way a score file is read, so that the tokens of the
 // starting inputs are read as tokens.
+#include "notation/notetoken.h"
 #include "notation/scorereader.h"
 #include "text/cp932.h"
 
@@ -106,6 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             input, note.span);
         spans << note.span;
     }
+    for (const notation::RestEvent &rest : reading.rests) {
+        check(inside(rest.span, lines) && rest.span.first == rest.span.last
+                && textAt(rest.span, lines) == QChar(notation::restMark),
+            "a rest's span is not its 休", input, rest.span);
+        check(rest.eighths > 0 && rest.eighths == dashesAfter(rest.span, lines),
+            "a rest's length is not its dashes", input, rest.span);
+        spans << rest.span;
+    }
     for (const notation::ReadProblem &problem : reading.problems) {
         check(inside(problem.span, lines), "a problem's span is outside its line", input,
             problem.span);
@@ -124,6 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype i = 1; i < reading.notes.size(); ++i)
         check(before(reading.notes.at(i - 1).span, reading.notes.at(i).span),
             "notes out of order or overlapping", input, reading.notes.at(i).span);
+    for (qsizetype i = 1; i < reading.rests.size(); ++i)
+        check(before(reading.rests.at(i - 1).span, reading.rests.at(i).span), "rests out of order",
+            input, reading.rests.at(i).span);
     for (qsizetype i = 1; i < reading.problems.size(); ++i)
         check(before(reading.problems.at(i - 1).span, reading.problems.at(i).span),
             "problems out of order or overlapping", input, reading.problems.at(i).span);
@@ -131,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return a.line != b.line ? a.line < b.line : a.first < b.first;
     });
     for (qsizetype i = 1; i < spans.size(); ++i)
-        check(before(spans.at(i - 1), spans.at(i)), "a note and a problem overlap", input,
+        check(before(spans.at(i - 1), spans.at(i)), "a note, a rest or a problem overlap", input,
             spans.at(i));
     return 0;
 }

@@ -12,18 +12,16 @@ class RecordingSound : public sound::SoundOutput {
 public:
     RecordingSound() { m_clock.start(); }
 
-    // A timeline played gives "on <key> at <ms>" and "off <key> at <ms>", one per event;
-    // "silence" and "retry", one per call.
+    // A timeline played gives "on <key> at <ms>" and "off <key> at <ms>", one per event of a
+    // note, "rest at <ms>" and "rest end at <ms>" for a rest; "silence" and "retry", one per call.
     QStringList log;
     // Milliseconds since construction of each entry of log.
     QList<qint64> times;
 
     void play(const QList<sound::SoundEvent> &events) override
     {
-        for (const sound::SoundEvent &event : events) {
-            record((event.kind == sound::SoundEvent::Kind::NoteOn ? u"on " : u"off ")
-                + QString::number(event.key) + u" at " + QString::number(event.atMs));
-        }
+        for (const sound::SoundEvent &event : events)
+            record(describe(event) + u" at " + QString::number(event.atMs));
     }
     void silence() override { record(QStringLiteral("silence")); }
     void retry() override { record(QStringLiteral("retry")); }
@@ -36,6 +34,20 @@ public:
     }
 
 private:
+    static QString describe(const sound::SoundEvent &event)
+    {
+        switch (event.kind) {
+        case sound::SoundEvent::Kind::NoteOn:
+            return u"on " + QString::number(event.key);
+        case sound::SoundEvent::Kind::NoteOff:
+            return u"off " + QString::number(event.key);
+        case sound::SoundEvent::Kind::RestStart:
+            return QStringLiteral("rest");
+        case sound::SoundEvent::Kind::RestEnd:
+            return QStringLiteral("rest end");
+        }
+        return {};
+    }
     void record(const QString &entry)
     {
         log << entry;

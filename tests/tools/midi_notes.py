@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints what mido reads from a MIDI file, as JSON: its format and ticks per quarter note, the
-tempos (microseconds per quarter note), the program changes, and every note as pitch, start and
-length in ticks, in the order the notes start. Usage: midi_notes.py FILE"""
+tempos (microseconds per quarter note), the program changes, every note as pitch, start and
+length in ticks, in the order the notes start, and the end of the longest track in ticks. Usage: midi_notes.py FILE"""
 import json
 import sys
 
@@ -11,6 +11,7 @@ import mido
 def main():
     midi = mido.MidiFile(sys.argv[1])
     tempos, programs, notes = [], [], []
+    end = 0
     for track in midi.tracks:
         now = 0
         sounding = {}
@@ -25,9 +26,10 @@ def main():
             elif message.type in ("note_off", "note_on") and message.note in sounding:
                 start = sounding.pop(message.note)
                 notes.append([message.note, start, now - start])
+        end = max(end, now)
     notes.sort(key=lambda note: (note[1], note[0]))
     json.dump({"type": midi.type, "ticks_per_beat": midi.ticks_per_beat, "tempos": tempos,
-               "programs": programs, "notes": notes}, sys.stdout)
+               "programs": programs, "notes": notes, "end": end}, sys.stdout)
 
 
 if __name__ == "__main__":
