@@ -2,14 +2,14 @@
 """Fails when a program folder includes a header from a folder it must not depend on.
 
 Folders depend downwards only: app on every folder below it; the feature folders (charts, score,
-files, sound, export) on controls, notation and text, never on one another; controls and notation
+files, sound, export, import) on controls, notation and text, never on one another; controls and notation
 on text; text on nothing. tests/ and bench/ may include anything. Usage: check_includes.py TOP
 """
 import pathlib
 import re
 import sys
 
-FEATURES = {"charts", "score", "files", "sound", "export"}
+FEATURES = {"charts", "score", "files", "sound", "export", "import"}
 BELOW_FEATURES = {"controls", "notation", "text"}
 ALLOWED = {
     "app": {"app"} | FEATURES | BELOW_FEATURES,
