@@ -1,11 +1,12 @@
 #include "import/midireader.h"
 
+#include "import/importmessages.h"
 #include "import/textbytes.h"
 
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <vector>
+#include <map>
 
 namespace imports {
 
@@ -99,46 +100,35 @@ struct Tempo {
     quint32 microsecondsPerQuarter = defaultMicrosecondsPerQuarter;
 };
 
-// The starts of the notes sounding on each channel and key, first struck first; kept across
-// tracks so that a file of many tracks does not allocate them again for each.
+// The starts of the notes sounding on each channel and key, first struck first.
 class SoundingNotes {
 public:
-    SoundingNotes() : m_starts(channelCount * keyCount) { }
-
     void strike(int channel, int key, qint64 tick)
     {
-        std::deque<qint64> &starts = m_starts[std::size_t(channel * keyCount + key)];
-        if (starts.empty())
-            m_used.push_back(channel * keyCount + key);
-        starts.push_back(tick);
+        m_starts[channel * keyCount + key].push_back(tick);
     }
     // The start of the note that the release ends, or -1 when none was sounding.
     qint64 release(int channel, int key)
     {
-        std::deque<qint64> &starts = m_starts[std::size_t(channel * keyCount + key)];
-        if (starts.empty())
+        const auto found = m_starts.find(channel * keyCount + key);
+        if (found == m_starts.end() || found->second.empty())
             return -1;
-        const qint64 start = starts.front();
-        starts.pop_front();
+        const qint64 start = found->second.front();
+        found->second.pop_front();
         return start;
     }
-    // Ends every note still sounding at the tick given, as the end of a track does.
+    // Ends every note still sounding, as the end of a track does.
     template<typename End>
     void releaseAll(End end)
     {
-        for (const int index : m_used) {
-            std::deque<qint64> &starts = m_starts[std::size_t(index)];
-            while (!starts.empty()) {
-                end(index / keyCount, index % keyCount, starts.front());
-                starts.pop_front();
-            }
-        }
-        m_used.clear();
+        for (const auto &[index, starts] : m_starts)
+            for (const qint64 start : starts)
+                end(index / keyCount, index % keyCount, start);
+        m_starts.clear();
     }
 
 private:
-    std::vector<std::deque<qint64>> m_starts;
-    std::vector<int> m_used;
+    std::map<int, std::deque<qint64>> m_starts;
 };
 
 struct TuneBeingRead {
@@ -248,9 +238,9 @@ bool readTrack(QByteArrayView bytes, int trackNumber, TuneBeingRead &reading, QS
 ImportedTune readTune(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
-        throw BadFile { u"ファイルが空です。"_s };
+        throw BadFile { emptyFileMessage() };
     if (bytes.size() > maximumFileSize)
-        throw BadFile { u"ファイルが大きすぎます。読み込めるのは 32 MiB までです。"_s };
+        throw BadFile { fileTooLargeMessage() };
     if (!bytes.startsWith("MThd"))
         throw BadFile { u"MIDI ファイルではありません。"_s };
 
