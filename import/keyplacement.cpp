@@ -2,6 +2,7 @@
 
 #include "notation/cellforpitch.h"
 #include "notation/marks.h"
+#include "notation/transposition.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -102,7 +103,7 @@ auto rank(const KeyCandidate &candidate)
 QList<KeyCandidate> rankKeys(const QList<MelodyStep> &steps)
 {
     QList<KeyCandidate> candidates;
-    for (int shift = -maxImportShift; shift <= maxImportShift; ++shift) {
+    for (int shift = -notation::maxShift; shift <= notation::maxShift; ++shift) {
         const KeyCandidate major = counted(steps, shift, KeyMode::Major);
         candidates.append(major);
         const KeyCandidate minor = counted(steps, shift, KeyMode::Minor);

@@ -48,7 +48,7 @@ struct PlacementCounts {
 };
 
 struct KeyCandidate {
-    int shift = 0; // semitones, -12 to +12
+    int shift = 0; // semitones
     notation::KeyMode mode = notation::KeyMode::Major;
     PlacementCounts counts;
     std::optional<int> firstUnplayableBar; // the bar of the first unplayable note, from 1
@@ -56,10 +56,8 @@ struct KeyCandidate {
     friend bool operator==(const KeyCandidate &, const KeyCandidate &) = default;
 };
 
-// The shifts offered, as transposition offers them.
-constexpr int maxImportShift = 12;
-
-// Every candidate for the melody's steps, best first.
+// Every candidate for the melody's steps, best first: the shifts from -notation::maxShift to
+// notation::maxShift, as the transposition dialog offers them.
 QList<KeyCandidate> rankKeys(const QList<MelodyStep> &steps);
 
 // One step as the score writes it: a note token as a click on its cell enters it (" ド(４:ふ)"),

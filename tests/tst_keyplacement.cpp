@@ -230,7 +230,7 @@ void TestKeyPlacement::everyShiftOffered()
     }
     std::sort(shifts.begin(), shifts.end());
     QList<int> expected;
-    for (int shift = -imports::maxImportShift; shift <= imports::maxImportShift; ++shift)
+    for (int shift = -notation::maxShift; shift <= notation::maxShift; ++shift)
         expected.append(shift);
     QCOMPARE(shifts, expected);
 }
