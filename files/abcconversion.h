@@ -21,9 +21,10 @@ constexpr std::chrono::milliseconds abcConversionTimeLimit { 10000 };
 constexpr qint64 maximumConvertedBytes = 32 * 1024 * 1024;
 
 // The MIDI bytes of the tune numbered `tuneNumber` (its "X:" field) of the ABC file at path;
-// nothing when progress was cancelled. Raises CommandError, naming the file, when abc2midi is
-// missing, fails, writes nothing, runs past timeLimit (it is then stopped) or writes more than
-// maximumConvertedBytes. abc2midi is looked for on PATH.
+// nothing when progress was cancelled. progress is told the milliseconds gone, of timeLimit. Raises
+// CommandError, naming the file, when abc2midi is missing, fails, writes nothing, runs past
+// timeLimit (it is then stopped) or writes more than maximumConvertedBytes. abc2midi is looked for
+// on PATH.
 std::optional<QByteArray> convertAbcTune(const QString &path, int tuneNumber, Progress &progress,
     std::chrono::milliseconds timeLimit = abcConversionTimeLimit);
 
