@@ -1,0 +1,93 @@
+// Where a tune goes on a C harmonica: its melody moved by a shift of -12 to +12 semitones and
+// placed note by note on the cells a player takes (notation/cellforpitch.h), with the hole
+// before, as transposition moves a score, so a tune imported at one shift and one imported at
+// another and then transposed come out as the same tokens.
+//
+// On the major charts a pitch is looked for on the major chart, then the bend chart, then the
+// over chart; on the minor chart alone in the minor key mode, where every cell is blown or drawn
+// as the hole gives it.
+//
+// A note that no cell gives is moved an octave, up or down, where that puts it on a cell, and is
+// counted as an octave move. Where both octaves have a cell the one nearer the hole before wins,
+// and with no hole before or both as near, the octave up: the low holes are where a C harmonica
+// has its gaps and its hardest bends, so a tie moves away from them, as transposition's best
+// shift does. (With today's charts no pitch lacks a cell while both its octaves have one.) A
+// note that no octave puts on a cell becomes a rest of its length, so the rhythm holds, and is
+// counted as unplayable; the note after it is placed from the hole before it.
+//
+// The candidates are ranked best first: fewest unplayable notes, then fewest octave moves, then
+// fewest over notes, then fewest bends, a bend on holes 1 to 3 counting twice since those are the
+// hardest to hit, then the smallest shift; of a shift up and a shift down by as much, the shift
+// up, for the reason above. Every shift is offered on the major charts. The minor chart is
+// offered for a shift where it ranks before the major charts at that shift: the minor chart
+// holds no pitch the major charts lack, so that is where it leaves as many notes unplayable and
+// moves as many by an octave, and the major charts would need a bend or an over note that the
+// minor chart plays plain.
+#pragma once
+
+#include "import/melodyline.h"
+#include "notation/keymode.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace imports {
+
+// How the notes of a tune are played at a candidate. Every note is counted once in plain, bent,
+// over or unplayable; octaveMoves counts those of the first three that were moved an octave.
+struct PlacementCounts {
+    int plain = 0; // 吹く・吸う: blown or drawn as the hole gives it
+    int bent = 0; // ベンド
+    int over = 0; // オーバー: overblown or overdrawn
+    int unplayable = 0; // 出せない音: on no cell at any octave, written as a rest
+    int octaveMoves = 0; // オクターブ移動
+    int lowBends = 0; // those of bent on holes 1 to 3
+
+    friend bool operator==(const PlacementCounts &, const PlacementCounts &) = default;
+};
+
+struct KeyCandidate {
+    int shift = 0; // semitones
+    notation::KeyMode mode = notation::KeyMode::Major;
+    PlacementCounts counts;
+    std::optional<int> firstUnplayableBar; // the bar of the first unplayable note, from 1
+
+    friend bool operator==(const KeyCandidate &, const KeyCandidate &) = default;
+};
+
+// Every candidate for the melody's steps, best first: the shifts from -notation::maxShift to
+// notation::maxShift, as the transposition dialog offers them.
+QList<KeyCandidate> rankKeys(const QList<MelodyStep> &steps);
+
+// One step as the score writes it: a note token as a click on its cell enters it (" ド(４:ふ)"),
+// or a rest, and its length as dashes, one an eighth, always written ("--" for a quarter, which a
+// note without dashes would also last), as the duration buttons add them. A caller makes it an
+// entry plan's token and duration mark, or a rest with these dashes.
+struct PlacedStep {
+    QString token; // empty for a rest
+    QString dashes;
+
+    bool isRest() const { return token.isEmpty(); }
+    friend bool operator==(const PlacedStep &, const PlacedStep &) = default;
+};
+
+struct Placement {
+    // The line the score starts its notes with so that they read in the candidate's key mode:
+    // "=== Minor ===" on the minor chart, empty on the major charts, in force when a score starts.
+    QString modeLine;
+    QList<PlacedStep> steps; // one for each melody step, in order
+    KeyCandidate candidate;
+};
+
+// The melody's steps placed at a shift and key mode.
+Placement placeMelody(const QList<MelodyStep> &steps, int shift, notation::KeyMode mode);
+
+// "出せない音が 2 つあります: 最初は 3 小節目" for a candidate that leaves notes unplayable; empty
+// when every note plays.
+QString unplayableMessage(const KeyCandidate &candidate);
+
+} // namespace imports
+
+Q_DECLARE_TYPEINFO(imports::KeyCandidate, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(imports::PlacedStep, Q_RELOCATABLE_TYPE);
