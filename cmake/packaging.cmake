@@ -21,6 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-ipafont-gothic, qt6-translations-l10n, fluid-soundfont-gm, libfluidsynth3")
 # The sound goes out through a PulseAudio server, which PipeWire desktops serve as well; without
 # one the program falls back to ALSA, so a sound server is recommended rather than required.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
+# abcmidi's abc2midi converts ABC tunes for import; without it only ABC files cannot be read.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, abcmidi")
 
 include(CPack)

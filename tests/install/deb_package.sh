@@ -42,6 +42,8 @@ echo "Recommends: $recommends"
 # Either sound server serves the PulseAudio clients the program talks to.
 grep -Eq "(^|, )pulseaudio \| pipewire-pulse(,|$)" <<<"$recommends" \
     || fail "Recommends lacks pulseaudio | pipewire-pulse"
+# ABC files are imported through abc2midi.
+grep -Eq "(^|, )abcmidi(,|$)" <<<"$recommends" || fail "Recommends lacks abcmidi"
 
 root=$scratch/root
 dpkg -x "$deb" "$root"

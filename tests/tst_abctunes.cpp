@@ -1,0 +1,140 @@
+// The tunes of an ABC text as the import lists them: numbers and titles in file order, on the
+// examples abcmidi installs and on small texts covering the line ends, encodings, escapes and
+// tunes without a title or with a shared number.
+#include "import/abctunes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString examples = u"/usr/share/doc/abcmidi/examples"_s;
+
+// One line a tune: its number, a space, its title.
+QString listed(const QList<imports::AbcTune> &tunes)
+{
+    QStringList lines;
+    for (const imports::AbcTune &tune : tunes)
+        lines << QString::number(tune.number) + u' ' + tune.title;
+    return lines.join(u'\n');
+}
+
+// An example's bytes, whether Debian installed it as it is or gzipped; empty when it is not there.
+QByteArray exampleBytes(const QString &name)
+{
+    QFile plain(examples + u'/' + name);
+    if (plain.open(QIODevice::ReadOnly))
+        return plain.readAll();
+    const QString gzipped = plain.fileName() + u".gz"_s;
+    if (!QFile::exists(gzipped))
+        return {};
+    QProcess gzip;
+    gzip.start(u"gzip"_s, { u"-dc"_s, gzipped });
+    gzip.waitForFinished();
+    return gzip.readAllStandardOutput();
+}
+
+} // namespace
+
+class TestAbcTunes : public QObject {
+    Q_OBJECT
+private slots:
+    void ownTexts_data();
+    void ownTexts();
+    void installedExamples_data();
+    void installedExamples();
+};
+
+void TestAbcTunes::ownTexts_data()
+{
+    QTest::addColumn<QByteArray>("abc");
+    QTest::addColumn<QString>("tunes");
+    QTest::newRow("one tune") << "X:1\nT:Tune\nM:4/4\nK:C\nCDEF|\n"_ba << u"1 Tune"_s;
+    QTest::newRow("several in file order")
+        << "X:3\nT:Third\nK:C\nC\n\nX:1\nT:First\nK:C\nD\n\nX: 2\nT: Second\nK:C\nE\n"_ba
+        << u"3 Third\n1 First\n2 Second"_s;
+    QTest::newRow("no title is named by its number")
+        << "X:5\nK:C\nCDE\n\nX:6\nT:Six\nK:C\nC\n"_ba << u"5 5\n6 Six"_s;
+    QTest::newRow("only the first title")
+        << "X:1\nT:Main\nT:Other name\nK:C\nC\n"_ba << u"1 Main"_s;
+    QTest::newRow("title only in the body")
+        << "X:1\nK:C\nCDE|\nT:Part B\nGAB|\n"_ba << u"1 Part B"_s;
+    QTest::newRow("an empty line ends the tune")
+        << "X:1\nK:C\nC\n\nT:Free text after the tune\n"_ba << u"1 1"_s;
+    QTest::newRow("a line of spaces ends the tune") << "X:1\nK:C\nC\n \t\nT:Stray\n"_ba << u"1 1"_s;
+    QTest::newRow("file header title belongs to no tune")
+        << "T:Collection\n%%abc-version 2.1\n\nX:1\nT:Tune\nK:C\nC\n"_ba << u"1 Tune"_s;
+    QTest::newRow("comment lines inside the header")
+        << "X:1\n% from a book\nT:Tune\nK:C\nC\n"_ba << u"1 Tune"_s;
+    QTest::newRow("CR LF") << "X:1\r\nT:One\r\nK:C\r\nC\r\n\r\nX:2\r\nT:Two\r\nK:C\r\nD\r\n"_ba
+                           << u"1 One\n2 Two"_s;
+    QTest::newRow("lone CR") << "X:1\rT:One\rK:C\rC\r\rX:2\rT:Two\r"_ba << u"1 One\n2 Two"_s;
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBFX:1\nT:Tune\nK:C\nC\n"_ba << u"1 Tune"_s;
+    QTest::newRow("byte order mark before bytes that are not UTF-8")
+        << "\xEF\xBB\xBFX:1\nT:Caf\xE9\n"_ba << u"1 Café"_s;
+    QTest::newRow("UTF-8 title") << "X:1\nT:Caf\xC3\xA9 \xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89\n"_ba
+                                 << u"1 Café さくら"_s;
+    QTest::newRow("Latin-1 title") << "X:1\nT:Caf\xE9 Ma\xF1\x61na\n"_ba << u"1 Café Mañana"_s;
+    QTest::newRow("comment after the title")
+        << "X:1\nT:Tune % as my teacher plays it\n"_ba << u"1 Tune"_s;
+    QTest::newRow("escaped percent and backslash")
+        << "X:1\nT:100\\% sure \\\\ more\n"_ba << u"1 100% sure \\ more"_s;
+    QTest::newRow("accent mnemonics")
+        << "X:1\nT:Caf\\'e \\\"uber \\`a \\^o \\~n \\cc \\vs\n"_ba << u"1 Café über à ô ñ ç š"_s;
+    QTest::newRow("letter mnemonics")
+        << "X:1\nT:Stra\\sse \\aa \\AE \\/o \\oe\n"_ba << u"1 Straße å Æ ø œ"_s;
+    QTest::newRow("unicode escapes") << "X:1\nT:\\u00e9t\\u00E9 \\U0001F3B5\n"_ba << u"1 été 🎵"_s;
+    QTest::newRow("backslash that is no escape")
+        << "X:1\nT:A\\B \\u12 end\\\n"_ba << u"1 A\\B \\u12 end\\"_s;
+    QTest::newRow("title continued") << "X:1\nT:A long\n+:title\nK:C\n"_ba << u"1 A long title"_s;
+    QTest::newRow("title that is only a comment")
+        << "X:1\nT:% none yet\nT:Real title\nK:C\n"_ba << u"1 Real title"_s;
+    QTest::newRow("number with spaces and words")
+        << "X: 07 (second set)\nT:Tune\n"_ba << u"7 Tune"_s;
+    QTest::newRow("no number") << "X:\nT:Tune\n"_ba << u"0 Tune"_s;
+    QTest::newRow("shared number lists the tune abc2midi converts")
+        << "X:1\nT:A\nK:C\nC\n\nX:2\nT:B\nK:C\nD\n\nX:1\nT:C\nK:C\nE\n"_ba << u"2 B\n1 C"_s;
+    QTest::newRow("no X field") << "T:Tune\nK:C\nCDE\n"_ba << u""_s;
+    QTest::newRow("empty") << ""_ba << u""_s;
+}
+
+void TestAbcTunes::ownTexts()
+{
+    QFETCH(QByteArray, abc);
+    QFETCH(QString, tunes);
+    QCOMPARE(listed(imports::abcTunes(abc)), tunes);
+}
+
+void TestAbcTunes::installedExamples_data()
+{
+    QTest::addColumn<QString>("tunes");
+    QTest::newRow("demo.abc")
+        << u"1 Horses Branle\n2 Trumpet Hornpipe\n3 Smash the Windows\n"
+           u"4 Candlemas Eve\n5 Oh You New York Girls\n6 The Friendly Visit\n"
+           u"7 The First Slip  \"Arranged by Terry Tully\"\n8 Roddy McCawley\n"
+           u"9 Daramad of Shur\n10 Heights of Alma\n11 Linear Temperament\n"
+           u"12 Cuckoo's Nest"_s;
+    QTest::newRow("coleraine.abc") << u"8 Coleraine"_s;
+    QTest::newRow("boys.abc") << u"3 The Boys of Carrigallen"_s;
+    QTest::newRow("baym_rebin.abc") << u"63 Baym Rebin's Sude"_s;
+    QTest::newRow("araber.abc") << u"47 Araber tants  [D]"_s;
+    QTest::newRow("temperament.abc")
+        << u"1 %%MIDI temperamentlinear - microtone accidentals in cents\n"
+           u"2 %%MIDI temperamentequal"_s;
+}
+
+void TestAbcTunes::installedExamples()
+{
+    QFETCH(QString, tunes);
+    const QByteArray abc = exampleBytes(QString::fromLatin1(QTest::currentDataTag()));
+    if (abc.isEmpty())
+        QSKIP("needs the examples of abcmidi");
+    QCOMPARE(listed(imports::abcTunes(abc)), tunes);
+}
+
+QTEST_GUILESS_MAIN(TestAbcTunes)
+#include "tst_abctunes.moc"
