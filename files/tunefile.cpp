@@ -1,6 +1,10 @@
 #include "files/tunefile.h"
 
 #include "controls/commanderror.h"
+#include "controls/userprompts.h"
+#include "files/abcconversion.h"
+#include "import/abctunes.h"
+#include "import/importmessages.h"
 #include "import/melodyline.h"
 #include "import/midireader.h"
 #include "import/musicxmlreader.h"
@@ -38,6 +42,8 @@ TuneKind kindOf(const QString &path, QByteArrayView bytes)
         return TuneKind::Midi;
     if (imports::looksLikeZip(bytes) || looksLikeXml(bytes))
         return TuneKind::MusicXml;
+    if (!imports::abcTunes(bytes).isEmpty())
+        return TuneKind::Abc;
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == u"mid" || extension == u"midi")
         return TuneKind::Midi;
@@ -66,10 +72,42 @@ QByteArray readBytes(const QString &path)
     if (file.error() != QFileDevice::NoError)
         fail(path, file.errorString());
     if (bytes.size() > imports::maximumFileSize)
-        fail(path, u"ファイルが大きすぎます。読み込めるのは 32 MiB までです。"_s);
+        fail(path, imports::fileTooLargeMessage());
     if (bytes.isEmpty())
-        fail(path, u"ファイルが空です。"_s);
+        fail(path, imports::emptyFileMessage());
     return bytes;
+}
+
+// The MIDI bytes abc2midi makes of the tune the user picks, and its title; nothing when the list
+// or the conversion was called off.
+std::optional<imports::ImportReading> readAbc(
+    const QString &path, QByteArrayView bytes, UserPrompts &prompts, const QString &caption)
+{
+    const QList<imports::AbcTune> tunes = imports::abcTunes(bytes);
+    if (tunes.isEmpty())
+        fail(path, u"ABC の曲がありません (X: の行がありません)。"_s);
+    int chosen = 0;
+    if (tunes.size() > 1) {
+        QList<QStringList> rows;
+        for (const imports::AbcTune &tune : tunes)
+            rows << QStringList { QString::number(tune.number), tune.title };
+        const std::optional<int> row
+            = prompts.chooseFromList(caption, u"読み込む曲"_s, { u"X:"_s, u"曲名"_s }, rows, 0);
+        if (!row || *row < 0 || *row >= tunes.size())
+            return std::nullopt;
+        chosen = *row;
+    }
+    const imports::AbcTune &tune = tunes.at(chosen);
+    const std::unique_ptr<Progress> progress
+        = prompts.showProgress(u"ABC を MIDI に変換しています…"_s, abcConversionTimeLimit.count());
+    const std::optional<QByteArray> midi = convertAbcTune(path, tune.number, *progress);
+    if (!midi)
+        return std::nullopt;
+    imports::ImportReading reading = imports::readMidi(*midi);
+    if (!reading.error.isEmpty())
+        reading.error = u"abc2midi の書いた MIDI を読めません: "_s + reading.error;
+    reading.tune.title = tune.title;
+    return reading;
 }
 
 // A tune that offers nothing to play is refused here, so that every caller has a melody.
@@ -87,8 +125,6 @@ void requireMelody(const QString &path, const imports::ImportedTune &tune)
 std::optional<imports::ImportedTune> readTuneFile(
     const QString &path, UserPrompts &prompts, const QString &caption)
 {
-    Q_UNUSED(prompts);
-    Q_UNUSED(caption);
     const QByteArray bytes = readBytes(path);
     imports::ImportReading reading;
     switch (kindOf(path, bytes)) {
@@ -98,8 +134,13 @@ std::optional<imports::ImportedTune> readTuneFile(
     case TuneKind::MusicXml:
         reading = imports::readMusicXml(bytes);
         break;
-    case TuneKind::Abc:
-        fail(path, u"ABC ファイルはまだ読み込めません。"_s);
+    case TuneKind::Abc: {
+        std::optional<imports::ImportReading> abc = readAbc(path, bytes, prompts, caption);
+        if (!abc)
+            return std::nullopt;
+        reading = std::move(*abc);
+        break;
+    }
     case TuneKind::Unknown:
         fail(path, u"MIDI、MusicXML、ABC のどのファイルでもありません。"_s);
     }

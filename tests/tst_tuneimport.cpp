@@ -70,6 +70,28 @@ const QByteArray littleMusicXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 </score-partwise>
 )";
 
+// Two tunes of a collection; the second has a tempo of its own.
+const QByteArray twoAbcTunes = R"(%abc-2.1
+X:1
+T:First
+L:1/4
+K:C
+G A B c |
+
+X:2
+T:Second
+M:4/4
+L:1/4
+Q:1/4=80
+K:C
+c d e2 |
+)";
+
+bool abc2midiAvailable()
+{
+    return QFile::exists(u"/usr/bin/abc2midi"_s);
+}
+
 bool midoAvailable()
 {
     return QProcess::execute(python, { u"-c"_s, u"import mido"_s }) == 0;
@@ -135,9 +157,12 @@ class TestTuneImport : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void itemFollowsOpen();
     void importsMidiThroughBothLists();
     void importsMusicXmlOfOnePart();
+    void importsTheAbcTuneChosen();
+    void importsAnAbcExample();
     void picksTheReaderByContent_data();
     void picksTheReaderByContent();
     void anotherKeyMayBeTaken();
@@ -150,7 +175,11 @@ private slots:
     void clickedScoreComesBack();
 
 private:
+    // Puts a script named abc2midi, of body, first on PATH; an empty body leaves none on PATH.
+    bool useFakeAbc2midi(const QByteArray &body);
+
     std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_path = qgetenv("PATH");
     QString path(const QString &name) const { return m_dir->filePath(name); }
 };
 
@@ -158,6 +187,24 @@ void TestTuneImport::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+}
+
+void TestTuneImport::cleanup()
+{
+    qputenv("PATH", m_path);
+}
+
+bool TestTuneImport::useFakeAbc2midi(const QByteArray &body)
+{
+    const QString bin = path(u"bin"_s);
+    if (!QDir().mkpath(bin))
+        return false;
+    qputenv("PATH", QFile::encodeName(bin));
+    if (body.isEmpty())
+        return true;
+    const QString script = bin + u"/abc2midi"_s;
+    return writeBytes(script, "#!/bin/sh\n" + body + '\n')
+        && QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestTuneImport::itemFollowsOpen()
@@ -221,6 +268,47 @@ void TestTuneImport::importsMusicXmlOfOnePart()
     QCOMPARE(playTempo(window), u"72"_s);
 }
 
+void TestTuneImport::importsTheAbcTuneChosen()
+{
+    if (!abc2midiAvailable())
+        QSKIP("needs abc2midi (abcmidi)");
+    const QString file = path(u"tunes.abc"_s);
+    QVERIFY(writeBytes(file, twoAbcTunes));
+    FormFixture window;
+    window.prompts->fileNames << file;
+    window.prompts->listPicks << u"2 / Second"_s;
+    window.trigger("import1");
+
+    QCOMPARE(window.prompts->log.mid(0, 3),
+        QStringList({ u"open "_s, u"list 読み込む曲 0"_s, keyListLabel }));
+    QCOMPARE(
+        window.prompts->listRows.constFirst(), QStringList({ u"1 / First"_s, u"2 / Second"_s }));
+    QCOMPARE(window.prompts->progressLabels.constFirst(), u"ABC を MIDI に変換しています…"_s);
+    QCOMPARE(linesOf(*window.memo()),
+        QStringList({ u"Second"_s, u" ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)----"_s }));
+    QVERIFY(window.memo()->isModified());
+    QCOMPARE(offeredSaveName(window), u"save "_s + path(u"tunes.txt"_s));
+    QCOMPARE(playTempo(window), u"80"_s);
+}
+
+// A tune of the examples Debian's abcmidi installs, which this project did not write.
+void TestTuneImport::importsAnAbcExample()
+{
+    const QString example = u"/usr/share/doc/abcmidi/examples/coleraine.abc"_s;
+    if (!abc2midiAvailable() || !QFile::exists(example))
+        QSKIP("needs abc2midi and its examples (abcmidi)");
+    FormFixture window;
+    window.prompts->fileNames << example;
+    window.trigger("import1");
+    const QStringList lines = linesOf(*window.memo());
+    QVERIFY2(lines.size() > 2, qPrintable(window.prompts->log.join(u'\n')));
+    QVERIFY(!lines.constFirst().isEmpty());
+    QVERIFY(!window.prompts->log.join(u'\n').contains(u"error "_s));
+    // Every line after the title holds notes and rests with their lengths, as the buttons write.
+    for (const QString &line : lines.mid(1))
+        QVERIFY2(line.startsWith(u' ') && line.endsWith(u'-'), qPrintable(line));
+}
+
 void TestTuneImport::picksTheReaderByContent_data()
 {
     QTest::addColumn<QString>("name");
@@ -229,6 +317,7 @@ void TestTuneImport::picksTheReaderByContent_data()
     QTest::newRow("MusicXML named .abc") << u"tune.abc"_s << false;
     QTest::newRow("MIDI named .xml") << u"tune.xml"_s << true;
     QTest::newRow("MIDI with no extension") << u"tune"_s << true;
+    QTest::newRow("MIDI named .abc") << u"tune.abc"_s << true;
 }
 
 void TestTuneImport::picksTheReaderByContent()
@@ -353,6 +442,16 @@ void TestTuneImport::badFilesLeaveTheScore_data()
                              << u"ファイルがありません。"_s;
     QTest::newRow("folder") << u"folder.mid"_s << QByteArray() << u"folder"_s
                             << u"フォルダーです。"_s;
+    QTest::newRow("ABC without tunes")
+        << u"tune.abc"_s << QByteArray("%abc\nT:No number\n") << QString()
+        << u"ABC の曲がありません (X: の行がありません)。"_s;
+    QTest::newRow("abc2midi missing") << u"tune.abc"_s << twoAbcTunes << u"no abc2midi"_s
+                                      << u"ABC を読むには abcmidi をインストールしてください"_s;
+    QTest::newRow("abc2midi failing")
+        << u"tune.abc"_s << twoAbcTunes << u"failing abc2midi"_s
+        << u"abc2midi が終了コード 3 で失敗しました:\nError: no tune"_s;
+    QTest::newRow("abc2midi writing no MIDI")
+        << u"tune.abc"_s << twoAbcTunes << u"lazy abc2midi"_s << QString();
 }
 
 void TestTuneImport::badFilesLeaveTheScore()
@@ -375,6 +474,12 @@ void TestTuneImport::badFilesLeaveTheScore()
     } else if (mido == u"folder") {
         QVERIFY(QDir(m_dir->path()).mkdir(name));
     } else if (mido == u"missing") {
+    } else if (mido.endsWith(u"abc2midi")) {
+        const QByteArray body = mido == u"failing abc2midi" ? "echo 'Error: no tune'; exit 3"
+            : mido == u"lazy abc2midi"                      ? "exit 0"
+                                                            : "";
+        QVERIFY(useFakeAbc2midi(body));
+        QVERIFY(writeBytes(file, bytes));
     } else if (!mido.isEmpty()) {
         if (!midoAvailable())
             QSKIP("needs /usr/bin/python3 with python3-mido");
@@ -394,9 +499,11 @@ void TestTuneImport::badFilesLeaveTheScore()
 
     window.prompts->answers << Answer::No;
     window.prompts->fileNames << file;
+    window.prompts->listPicks << u"1 / First"_s;
     window.trigger("import1");
-    QCOMPARE(window.prompts->log.size(), 3);
     const QString error = window.prompts->log.constLast();
+    QVERIFY2(window.prompts->log.size() == 3 || mido.endsWith(u"abc2midi"),
+        qPrintable(window.prompts->log.join(u'\n')));
     const QString expected
         = u"error "_s + messageCaption() + u"|「"_s + file + u"」を読み込めません。\n"_s;
     QVERIFY2(error.startsWith(expected), qPrintable(error));
