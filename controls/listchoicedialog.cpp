@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -25,8 +26,14 @@ ListChoiceDialog::ListChoiceDialog(QWidget *parent, const QString &caption, cons
     for (const QStringList &row : rows)
         items << new QTreeWidgetItem(row);
     m_rows->addTopLevelItems(items);
-    for (int column = 0; column < columns.size(); ++column)
+    // Every column as wide as its widest text, so that no count is cut short.
+    m_rows->header()->setStretchLastSection(false);
+    m_rows->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    int tableWidth = 2 * m_rows->frameWidth() + m_rows->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < columns.size(); ++column) {
         m_rows->resizeColumnToContents(column);
+        tableWidth += m_rows->columnWidth(column);
+    }
     if (preselected >= 0 && preselected < rows.size())
         m_rows->setCurrentItem(items.at(preselected));
     else if (!items.isEmpty())
@@ -43,8 +50,8 @@ ListChoiceDialog::ListChoiceDialog(QWidget *parent, const QString &caption, cons
     layout->addWidget(text);
     layout->addWidget(m_rows, 1);
     layout->addWidget(buttons);
-    int width = m_rows->header()->length() + 2 * m_rows->frameWidth() + 24;
-    resize(qBound(320, width, 900), 360);
+    const QMargins margins = layout->contentsMargins();
+    resize(qBound(320, tableWidth + margins.left() + margins.right(), 900), 360);
     m_rows->setFocus();
 }
 
