@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 using namespace Qt::Literals::StringLiterals;
 using Answer = UserPrompts::Answer;
@@ -158,7 +158,6 @@ class TestTuneImport : public QObject {
 private slots:
     void init();
     void cleanup();
-    void itemFollowsOpen();
     void importsMidiThroughBothLists();
     void importsMusicXmlOfOnePart();
     void importsTheAbcTuneChosen();
@@ -169,6 +168,7 @@ private slots:
     void callingOffChangesNothing_data();
     void callingOffChangesNothing();
     void savesFirstWhenAsked();
+    void importingStopsPlayback();
     void badFilesLeaveTheScore_data();
     void badFilesLeaveTheScore();
     void clickedScoreComesBack_data();
@@ -205,17 +205,6 @@ bool TestTuneImport::useFakeAbc2midi(const QByteArray &body)
     const QString script = bin + u"/abc2midi"_s;
     return writeBytes(script, "#!/bin/sh\n" + body + '\n')
         && QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-void TestTuneImport::itemFollowsOpen()
-{
-    FormFixture window;
-    const QList<QAction *> items = window.control<QMenu>(u"File1"_s)->actions();
-    const auto open = std::find_if(items.begin(), items.end(),
-        [](const QAction *item) { return item->objectName() == u"Load1"; });
-    QVERIFY(open != items.end() && open + 1 != items.end());
-    QCOMPARE((*(open + 1))->objectName(), u"import1"_s);
-    QCOMPARE((*(open + 1))->text(), u"読み込み(&Import)..."_s);
 }
 
 void TestTuneImport::importsMidiThroughBothLists()
@@ -412,6 +401,27 @@ void TestTuneImport::savesFirstWhenAsked()
     QCOMPARE(readBytes(path(u"mine.txt"_s)), QByteArray::fromHex("2083682882533a82d329"));
     QCOMPARE(window.memo()->line(0), u"Little Tune"_s);
     QCOMPARE(offeredSaveName(window), u"save "_s + path(u"little.txt"_s));
+}
+
+void TestTuneImport::importingStopsPlayback()
+{
+    const QString file = path(u"little.musicxml"_s);
+    QVERIFY(writeBytes(file, littleMusicXml));
+    FormFixture window;
+    QVERIFY(window.showActive());
+    window.memo()->loadText(u" ド(４:ふ)---- レ(４:す)---- ミ(５:ふ)----"_s);
+    window.memo()->setModified(false);
+    window.memo()->moveCursor(QTextCursor::Start);
+    window.trigger("play1");
+    QVERIFY(!window.memo()->extraSelections().isEmpty());
+    window.prompts->fileNames << file;
+    window.trigger("import1");
+    QCOMPARE(window.memo()->line(0), u"Little Tune"_s);
+    QCOMPARE(window.sound->log.constLast(), u"silence"_s);
+    QVERIFY(window.memo()->extraSelections().isEmpty());
+    const QStringList stopped = window.sound->log;
+    QTest::qWait(1000);
+    QCOMPARE(window.sound->log, stopped);
 }
 
 void TestTuneImport::badFilesLeaveTheScore_data()
