@@ -70,6 +70,27 @@ const QByteArray littleMusicXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 </score-partwise>
 )";
 
+// A short note merged into the one before it (a sixteenth after another on the same eighth), and
+// in bar 2 a note three octaves below any hole.
+const QByteArray lossyMusicXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<score-partwise version="3.1">
+  <part-list><score-part id="P1"><part-name>Voice</part-name></score-part></part-list>
+  <part id="P1">
+    <measure number="1">
+      <attributes><divisions>8</divisions></attributes>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration></note>
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>1</duration></note>
+      <note><pitch><step>E</step><octave>5</octave></pitch><duration>7</duration></note>
+      <note><pitch><step>G</step><octave>5</octave></pitch><duration>16</duration></note>
+    </measure>
+    <measure number="2">
+      <note><pitch><step>C</step><octave>1</octave></pitch><duration>8</duration></note>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>24</duration></note>
+    </measure>
+  </part>
+</score-partwise>
+)";
+
 // Two tunes of a collection; the second has a tempo of its own.
 const QByteArray twoAbcTunes = R"(%abc-2.1
 X:1
@@ -160,6 +181,9 @@ private slots:
     void cleanup();
     void importsMidiThroughBothLists();
     void importsMusicXmlOfOnePart();
+    void importsCompressedMusicXml_data();
+    void importsCompressedMusicXml();
+    void saysWhatWasChanged();
     void importsTheAbcTuneChosen();
     void importsAnAbcExample();
     void picksTheReaderByContent_data();
@@ -255,6 +279,51 @@ void TestTuneImport::importsMusicXmlOfOnePart()
             { u"Little Tune"_s, u" ミ(５:ふ)-- レ(４:す)- ド(４:ふ)- 休-- ラ(６:す)--"_s }));
     QVERIFY(window.memo()->isModified());
     QCOMPARE(playTempo(window), u"72"_s);
+}
+
+void TestTuneImport::importsCompressedMusicXml_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow(".mxl") << u"little.mxl"_s;
+    QTest::newRow("named .mid") << u"little.mid"_s;
+}
+
+void TestTuneImport::importsCompressedMusicXml()
+{
+    QFETCH(QString, name);
+    const QString file = path(name);
+    QProcess zip;
+    zip.start(python,
+        { u"-c"_s, uR"(import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('META-INF/container.xml', '<container><rootfiles><rootfile full-path="score.xml"/></rootfiles></container>')
+    z.writestr('score.xml', sys.stdin.read()))"_s,
+            file });
+    QVERIFY(zip.waitForStarted());
+    zip.write(littleMusicXml);
+    zip.closeWriteChannel();
+    QVERIFY(zip.waitForFinished(60000) && zip.exitCode() == 0);
+    FormFixture window;
+    window.prompts->fileNames << file;
+    window.trigger("import1");
+    QCOMPARE(linesOf(*window.memo()),
+        QStringList(
+            { u"Little Tune"_s, u" ミ(５:ふ)-- レ(４:す)- ド(４:ふ)- 休-- ラ(６:す)--"_s }));
+}
+
+void TestTuneImport::saysWhatWasChanged()
+{
+    const QString file = path(u"lossy.musicxml"_s);
+    QVERIFY(writeBytes(file, lossyMusicXml));
+    FormFixture window;
+    window.prompts->fileNames << file;
+    window.trigger("import1");
+    QCOMPARE(window.prompts->log.constLast(),
+        u"inform "_s + messageCaption()
+            + u"|8分音符より短い音をまとめました (1 か所)\r出せない音が 1 つあります: 最初は 2 小節目"_s);
+    // The note no hole plays is a rest of its length, so the bars hold.
+    QCOMPARE(linesOf(*window.memo()).mid(1).join(QString()),
+        u" ド(４:ふ)-- レ(４:す)-- ソ(６:ふ)---- 休-- ド(４:ふ)------"_s);
 }
 
 void TestTuneImport::importsTheAbcTuneChosen()
