@@ -180,10 +180,11 @@ private slots:
     void init();
     void cleanup();
     void importsMidiThroughBothLists();
+    void importsMusicXmlOfOnePart_data();
     void importsMusicXmlOfOnePart();
-    void importsCompressedMusicXml_data();
-    void importsCompressedMusicXml();
     void saysWhatWasChanged();
+    void tempoIsKeptInThePlayMenusRange_data();
+    void tempoIsKeptInThePlayMenusRange();
     void importsTheAbcTuneChosen();
     void importsAnAbcExample();
     void picksTheReaderByContent_data();
@@ -264,10 +265,35 @@ void TestTuneImport::importsMidiThroughBothLists()
     QCOMPARE(playTempo(window), u"90"_s);
 }
 
+void TestTuneImport::importsMusicXmlOfOnePart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("compressed");
+    QTest::newRow(".musicxml") << u"little.musicxml"_s << false;
+    QTest::newRow(".mxl") << u"little.mxl"_s << true;
+    QTest::newRow(".mxl named .mid") << u"little.mid"_s << true;
+}
+
 void TestTuneImport::importsMusicXmlOfOnePart()
 {
-    const QString file = path(u"little.musicxml"_s);
-    QVERIFY(writeBytes(file, littleMusicXml));
+    QFETCH(QString, name);
+    QFETCH(bool, compressed);
+    const QString file = path(name);
+    if (compressed) {
+        QProcess zip;
+        zip.start(python,
+            { u"-c"_s, uR"(import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('META-INF/container.xml', '<container><rootfiles><rootfile full-path="score.xml"/></rootfiles></container>')
+    z.writestr('score.xml', sys.stdin.read()))"_s,
+                file });
+        QVERIFY(zip.waitForStarted());
+        zip.write(littleMusicXml);
+        zip.closeWriteChannel();
+        QVERIFY(zip.waitForFinished(60000) && zip.exitCode() == 0);
+    } else {
+        QVERIFY(writeBytes(file, littleMusicXml));
+    }
     FormFixture window;
     window.prompts->fileNames << file;
     window.trigger("import1");
@@ -279,36 +305,6 @@ void TestTuneImport::importsMusicXmlOfOnePart()
             { u"Little Tune"_s, u" ミ(５:ふ)-- レ(４:す)- ド(４:ふ)- 休-- ラ(６:す)--"_s }));
     QVERIFY(window.memo()->isModified());
     QCOMPARE(playTempo(window), u"72"_s);
-}
-
-void TestTuneImport::importsCompressedMusicXml_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::newRow(".mxl") << u"little.mxl"_s;
-    QTest::newRow("named .mid") << u"little.mid"_s;
-}
-
-void TestTuneImport::importsCompressedMusicXml()
-{
-    QFETCH(QString, name);
-    const QString file = path(name);
-    QProcess zip;
-    zip.start(python,
-        { u"-c"_s, uR"(import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
-    z.writestr('META-INF/container.xml', '<container><rootfiles><rootfile full-path="score.xml"/></rootfiles></container>')
-    z.writestr('score.xml', sys.stdin.read()))"_s,
-            file });
-    QVERIFY(zip.waitForStarted());
-    zip.write(littleMusicXml);
-    zip.closeWriteChannel();
-    QVERIFY(zip.waitForFinished(60000) && zip.exitCode() == 0);
-    FormFixture window;
-    window.prompts->fileNames << file;
-    window.trigger("import1");
-    QCOMPARE(linesOf(*window.memo()),
-        QStringList(
-            { u"Little Tune"_s, u" ミ(５:ふ)-- レ(４:す)- ド(４:ふ)- 休-- ラ(６:す)--"_s }));
 }
 
 void TestTuneImport::saysWhatWasChanged()
@@ -324,6 +320,28 @@ void TestTuneImport::saysWhatWasChanged()
     // The note no hole plays is a rest of its length, so the bars hold.
     QCOMPARE(linesOf(*window.memo()).mid(1).join(QString()),
         u" ド(４:ふ)-- レ(４:す)-- ソ(６:ふ)---- 休-- ド(４:ふ)------"_s);
+}
+
+void TestTuneImport::tempoIsKeptInThePlayMenusRange_data()
+{
+    QTest::addColumn<QByteArray>("fileTempo");
+    QTest::addColumn<QString>("tempo");
+    QTest::newRow("rounded") << QByteArray("90.5") << u"91"_s;
+    QTest::newRow("below the slowest") << QByteArray("12") << u"30"_s;
+    QTest::newRow("above the fastest") << QByteArray("480") << u"300"_s;
+}
+
+void TestTuneImport::tempoIsKeptInThePlayMenusRange()
+{
+    QFETCH(QByteArray, fileTempo);
+    QFETCH(QString, tempo);
+    const QString file = path(u"tempo.musicxml"_s);
+    QVERIFY(writeBytes(file, QByteArray(littleMusicXml).replace("72", fileTempo)));
+    FormFixture window;
+    window.prompts->fileNames << file;
+    window.trigger("import1");
+    QCOMPARE(window.memo()->line(0), u"Little Tune"_s);
+    QCOMPARE(playTempo(window), tempo);
 }
 
 void TestTuneImport::importsTheAbcTuneChosen()
