@@ -2,6 +2,7 @@
 
 #include "app/applicationtitle.h"
 #include "app/soundstart.h"
+#include "app/tuneimport.h"
 #include "charts/chartmodes.h"
 #include "charts/chartstate.h"
 #include "charts/chartview.h"
@@ -50,6 +51,10 @@ constexpr QSize pushButtonSize(49, 23);
 constexpr QSize speedButtonSize(23, 22);
 
 const QString dialogFilter = QStringLiteral("*.txt (*)");
+const QString importFilter = QStringLiteral("楽譜 (*.mid *.midi *.musicxml *.xml *.mxl *.abc);;"
+                                            "MIDI (*.mid *.midi);;"
+                                            "MusicXML (*.musicxml *.xml *.mxl);;"
+                                            "ABC (*.abc)");
 const files::ExportKind musicXmlExport { QStringLiteral("MusicXML (*.musicxml)"),
     QStringLiteral(".musicxml") };
 const files::ExportKind midiExport { QStringLiteral("MIDI (*.mid)"), QStringLiteral(".mid") };
@@ -123,6 +128,8 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
         *m_prompts, UserPrompts::FileMode::Open, dialogFilter, QStringLiteral("*.txt"));
     SaveDialog1
         = std::make_unique<FileDialog>(*m_prompts, UserPrompts::FileMode::Save, dialogFilter);
+    ImportDialog1
+        = std::make_unique<FileDialog>(*m_prompts, UserPrompts::FileMode::Open, importFilter);
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitData);
 
@@ -232,6 +239,7 @@ void TForm1::createMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&File)"));
     file->setObjectName(QStringLiteral("File1"));
     addMenuItem(file, "Load1", QStringLiteral("開く(&Open)"), &TForm1::Load1Click);
+    addMenuItem(file, "import1", QStringLiteral("読み込み(&Import)..."), &TForm1::import1Click);
     addMenuItem(file, "Save1", QStringLiteral("保存(&Save)"), &TForm1::Save1Click);
     QMenu *exportMenu = file->addMenu(QStringLiteral("書き出し(&Export)"));
     exportMenu->setObjectName(QStringLiteral("export1"));
@@ -461,6 +469,12 @@ void TForm1::Load1Click()
 {
     if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); }))
         OpenScore();
+}
+
+void TForm1::import1Click()
+{
+    if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); }))
+        importTune({ *Memo1, *ImportDialog1, *SaveDialog1, *m_prompts, *m_player, title() });
 }
 
 void TForm1::Button4Click()

@@ -9,7 +9,7 @@
 //
 // No state is kept here apart from the controls: the chart in use lives in SG1's cells, the key
 // mode in Button1's caption, the score and its changed mark in Memo1, and the last file names in
-// the two file dialogs. Closing, by any route, goes through FormCloseQuery.
+// the file dialogs. Closing, by any route, goes through FormCloseQuery.
 //
 // The sound (play/scoreplayer) hears the same clicks: SG1SelectCell also sounds the note it
 // entered while クリックで音を出す is checked, and the 再生 menu plays the score. The tempo and the
@@ -71,6 +71,7 @@ public:
     void Button7Click();
     void Button8Click();
     void Load1Click();
+    void import1Click();
     void Button4Click();
     void Save1Click();
     void Button3Click();
@@ -154,6 +155,7 @@ private:
     SpeedButton *SpeedButton3 = nullptr;
     std::unique_ptr<FileDialog> OpenDialog1;
     std::unique_ptr<FileDialog> SaveDialog1;
+    std::unique_ptr<FileDialog> ImportDialog1;
     QAction *noSound1 = nullptr;
     QAction *clickSound1 = nullptr;
 };

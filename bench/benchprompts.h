@@ -1,6 +1,7 @@
 // Dialog answers for the benchmarks: every file dialog accepts one set name, the unsaved-changes
-// question is answered No, a Yes/No question Yes and a print dialog cancelled, so no command waits
-// for a person; an error stops the run, as it would make the figure meaningless.
+// question is answered No, a Yes/No question Yes, a list with the row it offers and a print dialog
+// cancelled, so no command waits for a person; an error stops the run, as it would make the figure
+// meaningless.
 #pragma once
 
 #include "controls/progressdialog.h"
@@ -30,6 +31,12 @@ public:
         qFatal("%s", qPrintable(message));
     }
     bool choosePrinter(QPrinter &) override { return false; }
+    // Takes the row offered first, as Enter does.
+    std::optional<int> chooseFromList(const QString &, const QString &, const QStringList &,
+        const QList<QStringList> &, int preselected) override
+    {
+        return preselected;
+    }
 };
 
 } // namespace bench

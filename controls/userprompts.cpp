@@ -1,6 +1,7 @@
 #include "controls/userprompts.h"
 
 #include "controls/dialogstate.h"
+#include "controls/listchoicedialog.h"
 #include "controls/progressdialog.h"
 
 #include <QFileDialog>
@@ -103,4 +104,13 @@ std::optional<int> DialogPrompts::askNumber(
 std::unique_ptr<Progress> DialogPrompts::showProgress(const QString &label, qint64 total)
 {
     return std::make_unique<ProgressDialog>(m_parent, label, total);
+}
+
+std::optional<int> DialogPrompts::chooseFromList(const QString &caption, const QString &label,
+    const QStringList &columns, const QList<QStringList> &rows, int preselected)
+{
+    ListChoiceDialog dialog(m_parent, caption, label, columns, rows, preselected);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenRow() < 0)
+        return std::nullopt;
+    return dialog.chosenRow();
 }

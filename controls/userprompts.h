@@ -4,7 +4,9 @@
 
 #include "controls/progress.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -36,6 +38,11 @@ public:
     // The progress of work that may take long, `total` being all of it in the work's own unit;
     // the work ends it by dropping it.
     virtual std::unique_ptr<Progress> showProgress(const QString &label, qint64 total) = 0;
+    // One of rows, each a text for each of columns, with `preselected` picked at first; the row
+    // taken, counted from 0, or nothing when the list was called off.
+    virtual std::optional<int> chooseFromList(const QString &caption, const QString &label,
+        const QStringList &columns, const QList<QStringList> &rows, int preselected)
+        = 0;
 };
 
 // The real dialogs, modal to parent. Their own state stays in this process
@@ -53,6 +60,8 @@ public:
     std::optional<int> askNumber(
         const QString &caption, const QString &label, int value, int minimum, int maximum) override;
     std::unique_ptr<Progress> showProgress(const QString &label, qint64 total) override;
+    std::optional<int> chooseFromList(const QString &caption, const QString &label,
+        const QStringList &columns, const QList<QStringList> &rows, int preselected) override;
 
 private:
     QWidget *m_parent;

@@ -7,6 +7,7 @@
 
 #include <QTextCursor>
 #include <algorithm>
+#include <cmath>
 
 namespace play {
 
@@ -112,6 +113,16 @@ void ScorePlayer::askTempo()
     if (const std::optional<int> tempo = m_prompts.askNumber(m_caption,
             QStringLiteral("テンポ (1分間の4分音符の数)"), m_tempo, slowestTempo, fastestTempo))
         m_tempo = *tempo;
+}
+
+void ScorePlayer::setTempo(double quarterNotesPerMinute)
+{
+    // A NaN would survive the clamp; a file's tempo is never one, but a reader's slip must not
+    // become a tempo no dialog can show.
+    if (!std::isfinite(quarterNotesPerMinute))
+        return;
+    m_tempo = static_cast<int>(std::lround(std::clamp(
+        quarterNotesPerMinute, double(sound::slowestTempo), double(sound::fastestTempo))));
 }
 
 void ScorePlayer::showNote(int note)

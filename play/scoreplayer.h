@@ -42,6 +42,9 @@ public:
     int tempo() const { return m_tempo; }
     // Asks for the tempo, from the slowest to the fastest.
     void askTempo();
+    // Takes a tempo given in quarter notes a minute, such as a file's, rounded to a whole number
+    // and kept from the slowest to the fastest.
+    void setTempo(double quarterNotesPerMinute);
     // The harmonica key, as semitones from C (notation/harmonicakey.h).
     int semitones() const { return m_semitones; }
     void setSemitones(int semitones) { m_semitones = semitones; }

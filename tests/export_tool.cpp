@@ -32,6 +32,11 @@ public:
     {
         return std::make_unique<NoProgress>();
     }
+    std::optional<int> chooseFromList(const QString &, const QString &, const QStringList &,
+        const QList<QStringList> &, int) override
+    {
+        return std::nullopt;
+    }
 
 private:
     QString m_name;

@@ -1,5 +1,5 @@
-// The real dialogs behind UserPrompts: the unsaved-changes question, the two file dialogs and the
-// number dialog, inspected and answered while they are open.
+// The real dialogs behind UserPrompts: the unsaved-changes question, the two file dialogs, the
+// number dialog and the list dialog, inspected and answered while they are open.
 #include "controls/userprompts.h"
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 using Answer = UserPrompts::Answer;
@@ -65,6 +66,10 @@ private slots:
     void numberDialogLooksAsExpected();
     void numberDialogAnswers_data();
     void numberDialogAnswers();
+    void fileDialogOffersSeveralFilters();
+    void listDialogLooksAsExpected();
+    void listDialogAnswers_data();
+    void listDialogAnswers();
 
 private:
     // The user's configuration folder, where Qt's file dialogs would keep their settings.
@@ -274,6 +279,88 @@ void TestDialogPrompts::numberDialogAnswers()
         QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
     });
     QCOMPARE(prompts.askNumber(u"vintrope"_s, u"テンポ"_s, 100, 30, 300), answer);
+}
+
+void TestDialogPrompts::fileDialogOffersSeveralFilters()
+{
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    QStringList filters;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        filters = dialog->nameFilters();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    prompts.chooseFile(UserPrompts::FileMode::Open, u"MIDI (*.mid *.midi);;ABC (*.abc)"_s, {});
+    QCOMPARE(filters, QStringList({ u"MIDI (*.mid *.midi)"_s, u"ABC (*.abc)"_s }));
+}
+
+namespace {
+
+const QStringList listColumns { u"名前"_s, u"音符の数"_s };
+const QList<QStringList> listRows { { u"Bass"_s, u"2"_s }, { u"Melody"_s, u"50"_s },
+    { u"Strings"_s, u"30"_s } };
+
+} // namespace
+
+void TestDialogPrompts::listDialogLooksAsExpected()
+{
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    QString caption;
+    QStringList headers;
+    QStringList rows;
+    QString current;
+    bool listHasFocus = false;
+    whenShown<QDialog>([&](QDialog *dialog) {
+        caption = dialog->windowTitle();
+        auto *list = dialog->findChild<QTreeWidget *>(u"choices"_s);
+        for (int column = 0; column < list->columnCount(); ++column)
+            headers << list->headerItem()->text(column);
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            rows << list->topLevelItem(row)->text(0) + u' ' + list->topLevelItem(row)->text(1);
+        current = list->currentItem()->text(0);
+        listHasFocus = dialog->focusWidget() == list;
+        dialog->reject();
+    });
+    prompts.chooseFromList(u"vintrope"_s, u"読み込むメロディー"_s, listColumns, listRows, 1);
+    QCOMPARE(caption, u"vintrope"_s);
+    QCOMPARE(headers, listColumns);
+    QCOMPARE(rows, QStringList({ u"Bass 2"_s, u"Melody 50"_s, u"Strings 30"_s }));
+    QCOMPARE(current, u"Melody"_s);
+    QVERIFY(listHasFocus);
+}
+
+// The keys the user presses in the list, then what the list answers.
+void TestDialogPrompts::listDialogAnswers_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<std::optional<int>>("answer");
+    QTest::newRow("enter takes the row offered")
+        << QList<int> { Qt::Key_Return } << std::optional(1);
+    QTest::newRow("the keypad's enter too") << QList<int> { Qt::Key_Enter } << std::optional(1);
+    QTest::newRow("down then enter")
+        << QList<int> { Qt::Key_Down, Qt::Key_Return } << std::optional(2);
+    QTest::newRow("home then enter")
+        << QList<int> { Qt::Key_Home, Qt::Key_Return } << std::optional(0);
+    QTest::newRow("escape calls it off")
+        << QList<int> { Qt::Key_Down, Qt::Key_Escape } << std::optional<int>();
+}
+
+void TestDialogPrompts::listDialogAnswers()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(std::optional<int>, answer);
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    whenShown<QDialog>([keys](QDialog *dialog) {
+        auto *list = dialog->findChild<QTreeWidget *>(u"choices"_s);
+        for (const int key : keys)
+            QTest::keyClick(list, Qt::Key(key));
+        QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
+    });
+    QCOMPARE(
+        prompts.chooseFromList(u"vintrope"_s, u"読み込むメロディー"_s, listColumns, listRows, 1),
+        answer);
 }
 
 QTEST_MAIN(TestDialogPrompts)

@@ -207,10 +207,11 @@ void TestWindow::menuItems_data()
     QTest::addColumn<QStringList>("captions");
     QTest::newRow("File1") << "File1"
                            << "ファイル(&File)"
-                           << QStringList { u"Load1"_s, u"Save1"_s, u"export1"_s, u"print1"_s,
-                                  u"eXit1"_s }
-                           << QStringList { u"開く(&Open)"_s, u"保存(&Save)"_s,
-                                  u"書き出し(&Export)"_s, u"印刷(&Print)..."_s, u"終了(e&Xit)"_s };
+                           << QStringList { u"Load1"_s, u"import1"_s, u"Save1"_s, u"export1"_s,
+                                  u"print1"_s, u"eXit1"_s }
+                           << QStringList { u"開く(&Open)"_s, u"読み込み(&Import)..."_s,
+                                  u"保存(&Save)"_s, u"書き出し(&Export)"_s, u"印刷(&Print)..."_s,
+                                  u"終了(e&Xit)"_s };
     QTest::newRow("export1") << "export1"
                              << "書き出し(&Export)"
                              << QStringList { u"exportMusicXml1"_s, u"exportMidi1"_s,

@@ -2,7 +2,8 @@
 """Fails when a program folder includes a header from a folder it must not depend on.
 
 Folders depend downwards only: app on every folder below it; the feature folders (charts, score,
-files, play, listen, export, import) on controls, sound, notation and text, never on one another;
+files, play, listen, export, import) on controls, sound, notation and text, never on one another,
+except files on import: files/ opens a tune's file and hands its bytes to import/'s readers;
 sound, the GUI-free engine, on notation and text only; controls and notation on text; text on
 nothing. tests/ and bench/ may include anything. Usage: check_includes.py TOP
 """
@@ -15,6 +16,7 @@ BELOW_FEATURES = {"controls", "sound", "notation", "text"}
 ALLOWED = {
     "app": {"app"} | FEATURES | BELOW_FEATURES,
     **{feature: {feature} | BELOW_FEATURES for feature in FEATURES},
+    "files": {"files", "import"} | BELOW_FEATURES,
     "controls": {"controls", "text"},
     "sound": {"sound", "notation", "text"},
     "notation": {"notation", "text"},

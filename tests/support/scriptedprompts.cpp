@@ -96,3 +96,24 @@ std::unique_ptr<Progress> ScriptedPrompts::showProgress(const QString &label, qi
     progressLabels << label;
     return std::make_unique<ScriptedProgress>(*this);
 }
+
+std::optional<int> ScriptedPrompts::chooseFromList(const QString &, const QString &label,
+    const QStringList &, const QList<QStringList> &rows, int preselected)
+{
+    log << u"list " + label + u' ' + QString::number(preselected);
+    QStringList shown;
+    for (const QStringList &row : rows)
+        shown << row.join(QStringLiteral(" / "));
+    listRows << shown;
+    if (listPicks.isEmpty())
+        return preselected;
+    const QString pick = listPicks.takeFirst();
+    if (pick.isEmpty())
+        return std::nullopt;
+    for (qsizetype row = 0; row < shown.size(); ++row) {
+        if (shown.at(row).startsWith(pick))
+            return int(row);
+    }
+    qWarning("no row of the list starts with %s", qPrintable(pick));
+    return std::nullopt;
+}

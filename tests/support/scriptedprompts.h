@@ -16,9 +16,16 @@ public:
     QList<Answer> answers;
     // Answers to the next number questions, in order; nothing cancels.
     QList<std::optional<int>> numbers;
+    // The rows the next lists take, in order, each named by how its texts joined by " / " start
+    // ("0 / メジャー"); an empty entry calls that list off, as Escape does. With none left, a list
+    // takes the row it offers, as Enter does.
+    QStringList listPicks;
+    // The rows of every list shown, in order, each row's texts joined by " / ".
+    QList<QStringList> listRows;
     // One entry per dialog shown: "open <initial name>", "save <initial name>",
     // "confirm <question>", "yesno <question>", "inform <caption>|<text>", "error
-    // <caption>|<text>", "print", "number <label> <offered value>".
+    // <caption>|<text>", "print", "number <label> <offered value>",
+    // "list <label> <row offered>".
     QStringList log;
     // The filter of every file dialog shown, in order.
     QStringList filters;
@@ -43,4 +50,6 @@ public:
     std::optional<int> askNumber(
         const QString &caption, const QString &label, int value, int minimum, int maximum) override;
     std::unique_ptr<Progress> showProgress(const QString &label, qint64 total) override;
+    std::optional<int> chooseFromList(const QString &caption, const QString &label,
+        const QStringList &columns, const QList<QStringList> &rows, int preselected) override;
 };

@@ -1,0 +1,109 @@
+#include "app/tuneimport.h"
+
+#include "controls/filedialog.h"
+#include "controls/memo.h"
+#include "controls/userprompts.h"
+#include "files/textfilename.h"
+#include "files/tunefile.h"
+#include "import/importchoices.h"
+#include "import/keyplacement.h"
+#include "import/melodyline.h"
+#include "play/scoreplayer.h"
+#include "score/entryplan.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// The melody the user takes; nothing when the list was called off. A tune of one melody asks
+// nothing.
+std::optional<int> chooseMelody(const imports::ImportedTune &tune, const TuneImport &target)
+{
+    const imports::MelodyChoice choice = imports::melodyChoice(tune);
+    if (choice.melodies.size() == 1)
+        return choice.melodies.constFirst();
+    const std::optional<int> row = target.prompts.chooseFromList(target.caption,
+        u"読み込むメロディー"_s, imports::melodyColumns(), choice.rows, choice.preselected);
+    if (!row || *row < 0 || *row >= choice.melodies.size())
+        return std::nullopt;
+    return choice.melodies.at(*row);
+}
+
+std::optional<imports::KeyCandidate> chooseKey(
+    const imports::MelodyLine &line, const TuneImport &target)
+{
+    const QList<imports::KeyCandidate> candidates = imports::rankKeys(line.steps);
+    if (candidates.isEmpty())
+        return std::nullopt;
+    const std::optional<int> row = target.prompts.chooseFromList(target.caption,
+        u"C調のハーモニカで吹くキー (吹きやすい順)"_s, imports::keyColumns(),
+        imports::keyRows(candidates), 0);
+    if (!row || *row < 0 || *row >= candidates.size())
+        return std::nullopt;
+    return candidates.at(*row);
+}
+
+score::EntryPlan planOf(const imports::Placement &placement)
+{
+    score::EntryPlan plan;
+    // The title's line ends before the first note, as a click on 改行 would end it.
+    plan.addLineBreak();
+    for (const imports::PlacedStep &step : placement.steps) {
+        if (step.isRest()) {
+            plan.addRest(step.dashes);
+        } else {
+            plan.addToken(step.token);
+            plan.addDurationMark(step.dashes);
+        }
+    }
+    return plan;
+}
+
+// The title as one line of plain text: a title may hold line breaks and tabs.
+QString titleLine(const imports::ImportedTune &tune, const QString &path)
+{
+    const QString title = tune.title.simplified();
+    return title.isEmpty() ? QFileInfo(path).completeBaseName() : title;
+}
+
+} // namespace
+
+void importTune(const TuneImport &target)
+{
+    if (!target.importDialog.Execute())
+        return;
+    const QString path = target.importDialog.FileName();
+    const std::optional<imports::ImportedTune> tune
+        = files::readTuneFile(path, target.prompts, target.caption);
+    if (!tune)
+        return;
+    const std::optional<int> melody = chooseMelody(*tune, target);
+    if (!melody)
+        return;
+    const imports::MelodyLine line = imports::melodyLine(*tune, tune->melodies.at(*melody));
+    const std::optional<imports::KeyCandidate> key = chooseKey(line, target);
+    if (!key)
+        return;
+    const imports::Placement placement = imports::placeMelody(line.steps, key->shift, key->mode);
+
+    // The notes go into a score of their own first, by the rules of the clicks; a long plan can
+    // be called off there and the score shown stays as it was.
+    Memo entered;
+    QString head = titleLine(*tune, path);
+    if (!placement.modeLine.isEmpty())
+        head += u'\n' + placement.modeLine;
+    entered.loadText(head);
+    if (!score::enterPlan(entered, planOf(placement), target.prompts, u"読み込んでいます…"_s))
+        return;
+
+    target.player.stop();
+    target.score.loadText(entered.text().replace(u"\r\n"_s, u"\n"_s));
+    target.score.setModified(true);
+    target.saveDialog.setFileName(TextFileName(path));
+    target.player.setTempo(tune->quarterNotesPerMinute);
+
+    if (const QString changes = imports::importChangesMessage(line, *key); !changes.isEmpty())
+        target.prompts.inform(target.caption, changes);
+}

@@ -1,0 +1,672 @@
+// ファイル > 読み込み through the real window, every dialog answered by the test: the question
+// about unsaved changes, the file dialog, the lists of melodies and keys, the score that comes in
+// and the message; every bad file leaving the score, its changed mark and the file names as they
+// were; and scores entered by clicks coming back the same through this program's own exports.
+#include "app/applicationtitle.h"
+#include "tests/support/formfixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+using namespace Qt::Literals::StringLiterals;
+using Answer = UserPrompts::Answer;
+
+namespace {
+
+const QString python = u"/usr/bin/python3"_s;
+
+// A case's Python builds the file `m` with these helpers; the file is saved at argv[1].
+const QString midoPrologue = uR"(import sys, mido
+from mido import Message as N, MetaMessage as M
+def track(*events):
+    m.tracks.append(mido.MidiTrack(events))
+def notes(channel, *pitches_and_ticks):
+    events = []
+    for pitch, ticks in pitches_and_ticks:
+        events += [N('note_on', channel=channel, note=pitch, velocity=80),
+                   N('note_off', channel=channel, note=pitch, time=ticks)]
+    return events
+)"_s;
+
+// A folk song's MIDI file as a sequencer writes it: a tempo track naming the song, a bass line,
+// and the melody, whose fourth note is a chord and which rests before its last note.
+const QString folkSong = uR"(m = mido.MidiFile(type=1, ticks_per_beat=480)
+track(M('track_name', name='Folk Song'), M('set_tempo', tempo=mido.bpm2tempo(90.4)))
+track(M('track_name', name='Bass'), *notes(1, (36, 960), (43, 960)))
+track(M('track_name', name='Melody'), *notes(0, (72, 480), (74, 480)),
+      N('note_on', note=76, velocity=80), N('note_on', note=72, velocity=80),
+      N('note_off', note=76, time=960), N('note_off', note=72),
+      N('note_on', note=79, velocity=80, time=480), N('note_off', note=79, time=240))
+m.save(sys.argv[1]))"_s;
+
+const QString drumsOnly = uR"(m = mido.MidiFile(type=1, ticks_per_beat=480)
+track(*notes(9, (36, 480), (38, 480)))
+m.save(sys.argv[1]))"_s;
+
+const QString noNotes = uR"(m = mido.MidiFile(type=1, ticks_per_beat=480)
+track(M('track_name', name='Empty'), M('set_tempo', tempo=500000))
+m.save(sys.argv[1]))"_s;
+
+const QByteArray littleMusicXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<score-partwise version="4.0">
+  <work><work-title>Little
+    Tune</work-title></work>
+  <part-list><score-part id="P1"><part-name>Flute</part-name></score-part></part-list>
+  <part id="P1">
+    <measure number="1">
+      <attributes><divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type></time></attributes>
+      <direction><sound tempo="72"/></direction>
+      <note><pitch><step>E</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice></note>
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>1</duration><voice>1</voice></note>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><voice>1</voice></note>
+      <note><rest/><duration>2</duration><voice>1</voice></note>
+      <note><pitch><step>A</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice></note>
+    </measure>
+  </part>
+</score-partwise>
+)";
+
+// A short note merged into the one before it (a sixteenth after another on the same eighth), and
+// in bar 2 a note three octaves below any hole.
+const QByteArray lossyMusicXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<score-partwise version="3.1">
+  <part-list><score-part id="P1"><part-name>Voice</part-name></score-part></part-list>
+  <part id="P1">
+    <measure number="1">
+      <attributes><divisions>8</divisions></attributes>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>8</duration></note>
+      <note><pitch><step>D</step><octave>5</octave></pitch><duration>1</duration></note>
+      <note><pitch><step>E</step><octave>5</octave></pitch><duration>7</duration></note>
+      <note><pitch><step>G</step><octave>5</octave></pitch><duration>16</duration></note>
+    </measure>
+    <measure number="2">
+      <note><pitch><step>C</step><octave>1</octave></pitch><duration>8</duration></note>
+      <note><pitch><step>C</step><octave>5</octave></pitch><duration>24</duration></note>
+    </measure>
+  </part>
+</score-partwise>
+)";
+
+// Two tunes of a collection; the second has a tempo of its own.
+const QByteArray twoAbcTunes = R"(%abc-2.1
+X:1
+T:First
+L:1/4
+K:C
+G A B c |
+
+X:2
+T:Second
+M:4/4
+L:1/4
+Q:1/4=80
+K:C
+c d e2 |
+)";
+
+bool abc2midiAvailable()
+{
+    return QFile::exists(u"/usr/bin/abc2midi"_s);
+}
+
+bool midoAvailable()
+{
+    return QProcess::execute(python, { u"-c"_s, u"import mido"_s }) == 0;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs a case's Python; an empty text when it worked, else what went wrong.
+QString writeWithMido(const QString &code, const QString &path)
+{
+    QProcess process;
+    process.start(python, { u"-c"_s, midoPrologue + code, path });
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return u"mido failed: "_s + QString::fromUtf8(process.readAllStandardError());
+    return {};
+}
+
+QString messageCaption()
+{
+    return applicationTitle(QApplication::applicationFilePath());
+}
+
+// The score's lines as the line list holds them.
+QStringList linesOf(const Memo &memo)
+{
+    QStringList lines;
+    for (int i = 0; i < memo.lineCount(); ++i)
+        lines << memo.line(i);
+    return lines;
+}
+
+// The name the next save dialog offers, read by calling a save off.
+QString offeredSaveName(FormFixture &window)
+{
+    window.prompts->fileNames << QString();
+    window.trigger("Save1");
+    return window.prompts->log.constLast();
+}
+
+// The tempo the 再生 menu plays at, read by calling its question off.
+QString playTempo(FormFixture &window)
+{
+    window.prompts->numbers << std::nullopt;
+    window.trigger("tempo1");
+    return window.prompts->log.constLast().section(u' ', -1);
+}
+
+const QString keyListLabel = u"list C調のハーモニカで吹くキー (吹きやすい順) 0"_s;
+
+} // namespace
+
+class TestTuneImport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void importsMidiThroughBothLists();
+    void importsMusicXmlOfOnePart_data();
+    void importsMusicXmlOfOnePart();
+    void saysWhatWasChanged();
+    void tempoIsKeptInThePlayMenusRange_data();
+    void tempoIsKeptInThePlayMenusRange();
+    void importsTheAbcTuneChosen();
+    void importsAnAbcExample();
+    void picksTheReaderByContent_data();
+    void picksTheReaderByContent();
+    void anotherKeyMayBeTaken();
+    void callingOffChangesNothing_data();
+    void callingOffChangesNothing();
+    void savesFirstWhenAsked();
+    void importingStopsPlayback();
+    void badFilesLeaveTheScore_data();
+    void badFilesLeaveTheScore();
+    void clickedScoreComesBack_data();
+    void clickedScoreComesBack();
+
+private:
+    // Puts a script named abc2midi, of body, first on PATH; an empty body leaves none on PATH.
+    bool useFakeAbc2midi(const QByteArray &body);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_path = qgetenv("PATH");
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+};
+
+void TestTuneImport::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestTuneImport::cleanup()
+{
+    qputenv("PATH", m_path);
+}
+
+bool TestTuneImport::useFakeAbc2midi(const QByteArray &body)
+{
+    const QString bin = path(u"bin"_s);
+    if (!QDir().mkpath(bin))
+        return false;
+    qputenv("PATH", QFile::encodeName(bin));
+    if (body.isEmpty())
+        return true;
+    const QString script = bin + u"/abc2midi"_s;
+    return writeBytes(script, "#!/bin/sh\n" + body + '\n')
+        && QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestTuneImport::importsMidiThroughBothLists()
+{
+    if (!midoAvailable())
+        QSKIP("needs /usr/bin/python3 with python3-mido");
+    const QString file = path(u"folk.song.mid"_s);
+    QCOMPARE(writeWithMido(folkSong, file), QString());
+    FormFixture window;
+    window.prompts->fileNames << file;
+    window.trigger("import1");
+
+    QCOMPARE(window.prompts->filters,
+        QStringList { u"楽譜 (*.mid *.midi *.musicxml *.xml *.mxl *.abc);;MIDI (*.mid *.midi);;"
+                      "MusicXML (*.musicxml *.xml *.mxl);;ABC (*.abc)"_s });
+    // The melody with the most notes is offered; the tempo track, holding none, is not listed.
+    QCOMPARE(window.prompts->log.mid(0, 3),
+        QStringList({ u"open "_s, u"list 読み込むメロディー 1"_s, keyListLabel }));
+    QCOMPARE(
+        window.prompts->listRows.constFirst(), QStringList({ u"Bass / 2"_s, u"Melody / 5"_s }));
+    const QStringList keys = window.prompts->listRows.at(1);
+    QCOMPARE(keys.size(), 25);
+    QCOMPARE(keys.constFirst(), u"0 / メジャー / 4 / 0 / 0 / 0 / 0"_s);
+
+    QCOMPARE(linesOf(*window.memo()),
+        QStringList(
+            { u"Folk Song"_s, u" ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)---- 休-- ソ(６:ふ)-"_s }));
+    QVERIFY(window.memo()->isModified());
+    QCOMPARE(window.prompts->log.at(3),
+        u"inform "_s + messageCaption() + u"|和音は一番上の音だけにしました (1 か所)"_s);
+    QCOMPARE(window.prompts->log.size(), 4);
+    QCOMPARE(offeredSaveName(window), u"save "_s + path(u"folk.txt"_s));
+    QCOMPARE(playTempo(window), u"90"_s);
+}
+
+void TestTuneImport::importsMusicXmlOfOnePart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("compressed");
+    QTest::newRow(".musicxml") << u"little.musicxml"_s << false;
+    QTest::newRow(".mxl") << u"little.mxl"_s << true;
+    QTest::newRow(".mxl named .mid") << u"little.mid"_s << true;
+}
+
+void TestTuneImport::importsMusicXmlOfOnePart()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, compressed);
+    const QString file = path(name);
+    if (compressed) {
+        QProcess zip;
+        zip.start(python,
+            { u"-c"_s, uR"(import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('META-INF/container.xml', '<container><rootfiles><rootfile full-path="score.xml"/></rootfiles></container>')
+    z.writestr('score.xml', sys.stdin.read()))"_s,
+                file });
+        QVERIFY(zip.waitForStarted());
+        zip.write(littleMusicXml);
+        zip.closeWriteChannel();
+        QVERIFY(zip.waitForFinished(60000) && zip.exitCode() == 0);
+    } else {
+        QVERIFY(writeBytes(file, littleMusicXml));
+    }
+    FormFixture window;
+    window.prompts->fileNames << file;
+    window.trigger("import1");
+
+    // One melody asks for none; nothing lost, nothing to say.
+    QCOMPARE(window.prompts->log, QStringList({ u"open "_s, keyListLabel }));
+    QCOMPARE(linesOf(*window.memo()),
+        QStringList(
+            { u"Little Tune"_s, u" ミ(５:ふ)-- レ(４:す)- ド(４:ふ)- 休-- ラ(６:す)--"_s }));
+    QVERIFY(window.memo()->isModified());
+    QCOMPARE(playTempo(window), u"72"_s);
+}
+
+void TestTuneImport::saysWhatWasChanged()
+{
+    const QString file = path(u"lossy.musicxml"_s);
+    QVERIFY(writeBytes(file, lossyMusicXml));
+    FormFixture window;
+    window.prompts->fileNames << file;
+    window.trigger("import1");
+    QCOMPARE(window.prompts->log.constLast(),
+        u"inform "_s + messageCaption()
+            + u"|8分音符より短い音をまとめました (1 か所)\r出せない音が 1 つあります: 最初は 2 小節目"_s);
+    // The note no hole plays is a rest of its length, so the bars hold.
+    QCOMPARE(linesOf(*window.memo()).mid(1).join(QString()),
+        u" ド(４:ふ)-- レ(４:す)-- ソ(６:ふ)---- 休-- ド(４:ふ)------"_s);
+}
+
+void TestTuneImport::tempoIsKeptInThePlayMenusRange_data()
+{
+    QTest::addColumn<QByteArray>("fileTempo");
+    QTest::addColumn<QString>("tempo");
+    QTest::newRow("rounded") << QByteArray("90.5") << u"91"_s;
+    QTest::newRow("below the slowest") << QByteArray("12") << u"30"_s;
+    QTest::newRow("above the fastest") << QByteArray("480") << u"300"_s;
+}
+
+void TestTuneImport::tempoIsKeptInThePlayMenusRange()
+{
+    QFETCH(QByteArray, fileTempo);
+    QFETCH(QString, tempo);
+    const QString file = path(u"tempo.musicxml"_s);
+    QVERIFY(writeBytes(file, QByteArray(littleMusicXml).replace("72", fileTempo)));
+    FormFixture window;
+    window.prompts->fileNames << file;
+    window.trigger("import1");
+    QCOMPARE(window.memo()->line(0), u"Little Tune"_s);
+    QCOMPARE(playTempo(window), tempo);
+}
+
+void TestTuneImport::importsTheAbcTuneChosen()
+{
+    if (!abc2midiAvailable())
+        QSKIP("needs abc2midi (abcmidi)");
+    const QString file = path(u"tunes.abc"_s);
+    QVERIFY(writeBytes(file, twoAbcTunes));
+    FormFixture window;
+    window.prompts->fileNames << file;
+    window.prompts->listPicks << u"2 / Second"_s;
+    window.trigger("import1");
+
+    QCOMPARE(window.prompts->log.mid(0, 3),
+        QStringList({ u"open "_s, u"list 読み込む曲 0"_s, keyListLabel }));
+    QCOMPARE(
+        window.prompts->listRows.constFirst(), QStringList({ u"1 / First"_s, u"2 / Second"_s }));
+    QCOMPARE(window.prompts->progressLabels.constFirst(), u"ABC を MIDI に変換しています…"_s);
+    QCOMPARE(linesOf(*window.memo()),
+        QStringList({ u"Second"_s, u" ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)----"_s }));
+    QVERIFY(window.memo()->isModified());
+    QCOMPARE(offeredSaveName(window), u"save "_s + path(u"tunes.txt"_s));
+    QCOMPARE(playTempo(window), u"80"_s);
+}
+
+// A tune of the examples Debian's abcmidi installs, which this project did not write.
+void TestTuneImport::importsAnAbcExample()
+{
+    const QString example = u"/usr/share/doc/abcmidi/examples/coleraine.abc"_s;
+    if (!abc2midiAvailable() || !QFile::exists(example))
+        QSKIP("needs abc2midi and its examples (abcmidi)");
+    FormFixture window;
+    window.prompts->fileNames << example;
+    window.trigger("import1");
+    const QStringList lines = linesOf(*window.memo());
+    QVERIFY2(lines.size() > 2, qPrintable(window.prompts->log.join(u'\n')));
+    QVERIFY(!lines.constFirst().isEmpty());
+    QVERIFY(!window.prompts->log.join(u'\n').contains(u"error "_s));
+    // Every line after the title holds notes and rests with their lengths, as the buttons write.
+    for (const QString &line : lines.mid(1))
+        QVERIFY2(line.startsWith(u' ') && line.endsWith(u'-'), qPrintable(line));
+}
+
+void TestTuneImport::picksTheReaderByContent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("midi"); // else MusicXML
+    QTest::newRow("MusicXML named .mid") << u"tune.mid"_s << false;
+    QTest::newRow("MusicXML named .abc") << u"tune.abc"_s << false;
+    QTest::newRow("MIDI named .xml") << u"tune.xml"_s << true;
+    QTest::newRow("MIDI with no extension") << u"tune"_s << true;
+    QTest::newRow("MIDI named .abc") << u"tune.abc"_s << true;
+}
+
+void TestTuneImport::picksTheReaderByContent()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, midi);
+    if (midi) {
+        if (!midoAvailable())
+            QSKIP("needs /usr/bin/python3 with python3-mido");
+        QCOMPARE(writeWithMido(folkSong, path(name)), QString());
+    } else {
+        QVERIFY(writeBytes(path(name), littleMusicXml));
+    }
+    FormFixture window;
+    window.prompts->fileNames << path(name);
+    window.trigger("import1");
+    QCOMPARE(window.memo()->line(0), midi ? u"Folk Song"_s : u"Little Tune"_s);
+}
+
+void TestTuneImport::anotherKeyMayBeTaken()
+{
+    const QString file = path(u"little.musicxml"_s);
+    QVERIFY(writeBytes(file, littleMusicXml));
+    FormFixture window;
+    window.prompts->fileNames << file;
+    window.prompts->listPicks << u"+12 / メジャー"_s;
+    window.trigger("import1");
+    QCOMPARE(linesOf(*window.memo()),
+        QStringList(
+            { u"Little Tune"_s, u" ミ(８:ふ)-- レ(８:す)- ド(７:ふ)- 休-- ラ(10:す)--"_s }));
+}
+
+void TestTuneImport::callingOffChangesNothing_data()
+{
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<QStringList>("fileNames");
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<QStringList>("log");
+    const QString question = u"confirm 変更を保存しますか？"_s;
+    QTest::newRow("unsaved changes question cancelled")
+        << QList<Answer> { Answer::Cancel } << QStringList() << QStringList()
+        << QStringList { question };
+    QTest::newRow("save called off") << QList<Answer> { Answer::Yes } << QStringList { QString() }
+                                     << QStringList() << QStringList { question, u"save "_s };
+    QTest::newRow("file dialog cancelled")
+        << QList<Answer> { Answer::No } << QStringList { QString() } << QStringList()
+        << QStringList { question, u"open "_s };
+    QTest::newRow("melody list escaped")
+        << QList<Answer> { Answer::No } << QStringList { u"folk.mid"_s }
+        << QStringList { QString() }
+        << QStringList { question, u"open "_s, u"list 読み込むメロディー 1"_s };
+    QTest::newRow("key list escaped")
+        << QList<Answer> { Answer::No } << QStringList { u"folk.mid"_s }
+        << QStringList { u"Melody"_s, QString() }
+        << QStringList { question, u"open "_s, u"list 読み込むメロディー 1"_s, keyListLabel };
+}
+
+void TestTuneImport::callingOffChangesNothing()
+{
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QStringList, fileNames);
+    QFETCH(QStringList, picks);
+    QFETCH(QStringList, log);
+    if (!midoAvailable())
+        QSKIP("needs /usr/bin/python3 with python3-mido");
+    QCOMPARE(writeWithMido(folkSong, path(u"folk.mid"_s)), QString());
+    FormFixture window;
+    QVERIFY(window.showActive());
+    window.clickCell(4, 1);
+    const QString before = window.memo()->text();
+    window.prompts->answers = answers;
+    for (const QString &name : fileNames)
+        window.prompts->fileNames << (name.isEmpty() ? name : path(name));
+    window.prompts->listPicks = picks;
+    window.trigger("import1");
+    QCOMPARE(window.prompts->log, log);
+    QCOMPARE(window.memo()->text(), before);
+    QVERIFY(window.memo()->isModified());
+    QCOMPARE(offeredSaveName(window), u"save "_s);
+}
+
+void TestTuneImport::savesFirstWhenAsked()
+{
+    const QString file = path(u"little.musicxml"_s);
+    QVERIFY(writeBytes(file, littleMusicXml));
+    FormFixture window;
+    QVERIFY(window.showActive());
+    window.clickCell(4, 1);
+    window.prompts->answers << Answer::Yes;
+    window.prompts->fileNames << path(u"mine.txt"_s) << file;
+    window.trigger("import1");
+    QCOMPARE(readBytes(path(u"mine.txt"_s)), QByteArray::fromHex("2083682882533a82d329"));
+    QCOMPARE(window.memo()->line(0), u"Little Tune"_s);
+    QCOMPARE(offeredSaveName(window), u"save "_s + path(u"little.txt"_s));
+}
+
+void TestTuneImport::importingStopsPlayback()
+{
+    const QString file = path(u"little.musicxml"_s);
+    QVERIFY(writeBytes(file, littleMusicXml));
+    FormFixture window;
+    QVERIFY(window.showActive());
+    window.memo()->loadText(u" ド(４:ふ)---- レ(４:す)---- ミ(５:ふ)----"_s);
+    window.memo()->setModified(false);
+    window.memo()->moveCursor(QTextCursor::Start);
+    window.trigger("play1");
+    QVERIFY(!window.memo()->extraSelections().isEmpty());
+    window.prompts->fileNames << file;
+    window.trigger("import1");
+    QCOMPARE(window.memo()->line(0), u"Little Tune"_s);
+    QCOMPARE(window.sound->log.constLast(), u"silence"_s);
+    QVERIFY(window.memo()->extraSelections().isEmpty());
+    const QStringList stopped = window.sound->log;
+    QTest::qWait(1000);
+    QCOMPARE(window.sound->log, stopped);
+}
+
+void TestTuneImport::badFilesLeaveTheScore_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // written as the file unless the row makes its own
+    QTest::addColumn<QString>("mido"); // Python that writes the file instead, when not empty
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a MIDI file") << u"tune.mid"_s << QByteArray("hello, world\n") << QString()
+                                     << u"MIDI ファイルではありません。"_s;
+    QTest::newRow("not a MusicXML file") << u"tune.musicxml"_s << QByteArray("just words\n")
+                                         << QString() << u"MusicXML ファイルではありません。"_s;
+    QTest::newRow("not any kind") << u"tune.txt"_s << QByteArray(" ド(４:ふ)\r\n") << QString()
+                                  << u"MIDI、MusicXML、ABC のどのファイルでもありません。"_s;
+    QTest::newRow("empty") << u"tune.mid"_s << QByteArray() << QString() << u"ファイルが空です。"_s;
+    QTest::newRow("truncated MIDI") << u"tune.mid"_s << QByteArray() << u"truncate"_s << QString();
+    QTest::newRow("truncated MusicXML")
+        << u"tune.musicxml"_s << littleMusicXml.first(littleMusicXml.size() / 2) << QString()
+        << QString();
+    QTest::newRow("only drums") << u"drums.mid"_s << QByteArray() << drumsOnly
+                                << u"ドラムの音しかありません。"_s;
+    QTest::newRow("no notes") << u"empty.mid"_s << QByteArray() << noNotes
+                              << u"音符がありません。"_s;
+    QTest::newRow("larger than 32 MiB")
+        << u"huge.mid"_s << QByteArray() << u"huge"_s
+        << u"ファイルが大きすぎます。読み込めるのは 32 MiB までです。"_s;
+    QTest::newRow("missing") << u"gone.mid"_s << QByteArray() << u"missing"_s
+                             << u"ファイルがありません。"_s;
+    QTest::newRow("folder") << u"folder.mid"_s << QByteArray() << u"folder"_s
+                            << u"フォルダーです。"_s;
+    QTest::newRow("ABC without tunes")
+        << u"tune.abc"_s << QByteArray("%abc\nT:No number\n") << QString()
+        << u"ABC の曲がありません (X: の行がありません)。"_s;
+    QTest::newRow("abc2midi missing") << u"tune.abc"_s << twoAbcTunes << u"no abc2midi"_s
+                                      << u"ABC を読むには abcmidi をインストールしてください"_s;
+    QTest::newRow("abc2midi failing")
+        << u"tune.abc"_s << twoAbcTunes << u"failing abc2midi"_s
+        << u"abc2midi が終了コード 3 で失敗しました:\nError: no tune"_s;
+    QTest::newRow("abc2midi writing no MIDI")
+        << u"tune.abc"_s << twoAbcTunes << u"lazy abc2midi"_s << QString();
+}
+
+void TestTuneImport::badFilesLeaveTheScore()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, mido);
+    QFETCH(QString, reason);
+    const QString file = path(name);
+    if (mido == u"truncate") {
+        if (!midoAvailable())
+            QSKIP("needs /usr/bin/python3 with python3-mido");
+        QCOMPARE(writeWithMido(folkSong, file), QString());
+        const QByteArray whole = readBytes(file);
+        QVERIFY(writeBytes(file, whole.first(whole.size() - 7)));
+    } else if (mido == u"huge") {
+        QFile huge(file);
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.write("MThd") == 4);
+        QVERIFY(huge.resize(32 * 1024 * 1024 + 1));
+    } else if (mido == u"folder") {
+        QVERIFY(QDir(m_dir->path()).mkdir(name));
+    } else if (mido == u"missing") {
+    } else if (mido.endsWith(u"abc2midi")) {
+        const QByteArray body = mido == u"failing abc2midi" ? "echo 'Error: no tune'; exit 3"
+            : mido == u"lazy abc2midi"                      ? "exit 0"
+                                                            : "";
+        QVERIFY(useFakeAbc2midi(body));
+        QVERIFY(writeBytes(file, bytes));
+    } else if (!mido.isEmpty()) {
+        if (!midoAvailable())
+            QSKIP("needs /usr/bin/python3 with python3-mido");
+        QCOMPARE(writeWithMido(mido, file), QString());
+    } else {
+        QVERIFY(writeBytes(file, bytes));
+    }
+    // A score opened from a file and changed since: its text, its mark and its name must stay.
+    QVERIFY(writeBytes(path(u"mine.txt"_s), QByteArray::fromHex("2083682882533a82d3290d0a")));
+    FormFixture window;
+    QVERIFY(window.showActive());
+    window.prompts->fileNames << path(u"mine.txt"_s);
+    window.trigger("Load1");
+    window.clickCell(4, 2);
+    const QString before = window.memo()->text();
+    window.prompts->log.clear();
+
+    window.prompts->answers << Answer::No;
+    window.prompts->fileNames << file;
+    window.prompts->listPicks << u"1 / First"_s;
+    window.trigger("import1");
+    const QString error = window.prompts->log.constLast();
+    QVERIFY2(window.prompts->log.size() == 3 || mido.endsWith(u"abc2midi"),
+        qPrintable(window.prompts->log.join(u'\n')));
+    const QString expected
+        = u"error "_s + messageCaption() + u"|「"_s + file + u"」を読み込めません。\n"_s;
+    QVERIFY2(error.startsWith(expected), qPrintable(error));
+    if (!reason.isEmpty())
+        QCOMPARE(error.sliced(expected.size()), reason);
+    else
+        QVERIFY2(error.size() > expected.size(), "the message says what is wrong");
+    QCOMPARE(window.memo()->text(), before);
+    QVERIFY(window.memo()->isModified());
+    QCOMPARE(offeredSaveName(window), u"save "_s + path(u"mine.txt"_s));
+}
+
+void TestTuneImport::clickedScoreComesBack_data()
+{
+    QTest::addColumn<QString>("exportAction");
+    QTest::addColumn<QString>("exportName");
+    QTest::newRow("MusicXML") << u"exportMusicXml1"_s << u"clicked.musicxml"_s;
+    QTest::newRow("MIDI") << u"exportMidi1"_s << u"clicked.mid"_s;
+}
+
+void TestTuneImport::clickedScoreComesBack()
+{
+    QFETCH(QString, exportAction);
+    QFETCH(QString, exportName);
+    FormFixture window;
+    QVERIFY(window.showActive());
+    // Every length written as dashes, as an import writes them; more than one line of notes.
+    const QList<std::function<void()>> clicks {
+        [&] { window.clickCell(4, 1); },
+        [&] { window.click("SpeedButton2"); },
+        [&] { window.clickCell(4, 2); },
+        [&] { window.click("SpeedButton1"); },
+        [&] { window.clickCell(5, 1); },
+        [&] { window.click("SpeedButton1"); },
+        [&] { window.trigger("rest1"); },
+        [&] { window.click("SpeedButton2"); },
+        [&] { window.clickCell(5, 2); },
+        [&] { window.click("SpeedButton3"); },
+        [&] { window.clickCell(6, 1); },
+        [&] { window.click("SpeedButton1"); },
+        [&] { window.clickCell(6, 2); },
+        [&] { window.click("SpeedButton1"); },
+        [&] { window.clickCell(7, 2); },
+        [&] { window.click("SpeedButton2"); },
+        [&] { window.clickCell(8, 1); },
+        [&] { window.click("SpeedButton3"); },
+    };
+    for (const auto &click : clicks)
+        click();
+    const QStringList clicked = linesOf(*window.memo());
+    QVERIFY(clicked.size() > 1);
+
+    window.prompts->fileNames << path(exportName);
+    window.trigger(exportAction.toLatin1().constData());
+    QVERIFY(QFile::exists(path(exportName)));
+
+    window.prompts->log.clear();
+    window.prompts->answers << Answer::No;
+    window.prompts->fileNames << path(exportName);
+    window.prompts->listPicks << u"0 / メジャー / "_s;
+    window.trigger("import1");
+    QStringList imported = linesOf(*window.memo());
+    QVERIFY(!imported.isEmpty());
+    imported.removeFirst(); // the title
+    QCOMPARE(imported, clicked);
+}
+
+QTEST_MAIN(TestTuneImport)
+#include "tst_tuneimport.moc"
