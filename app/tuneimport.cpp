@@ -1,13 +1,19 @@
 #include "app/tuneimport.h"
 
+#include "controls/commanderror.h"
 #include "controls/filedialog.h"
 #include "controls/memo.h"
 #include "controls/userprompts.h"
+#include "files/abcconversion.h"
 #include "files/textfilename.h"
 #include "files/tunefile.h"
+#include "import/abctunes.h"
 #include "import/importchoices.h"
+#include "import/importmessages.h"
 #include "import/keyplacement.h"
 #include "import/melodyline.h"
+#include "import/midireader.h"
+#include "import/tunekind.h"
 #include "play/scoreplayer.h"
 #include "score/entryplan.h"
 
@@ -16,6 +22,70 @@
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
+
+[[noreturn]] void fail(const QString &path, const QString &reason)
+{
+    throw CommandError(files::unreadableTuneMessage(path, reason));
+}
+
+// The MIDI bytes abc2midi makes of the tune the user picks, read, with that tune's title; nothing
+// when the list or the conversion was called off.
+std::optional<imports::ImportReading> readAbc(
+    const QString &path, QByteArrayView bytes, const TuneImport &target)
+{
+    const QList<imports::AbcTune> tunes = imports::abcTunes(bytes);
+    if (tunes.isEmpty())
+        fail(path, u"ABC の曲がありません (X: の行がありません)。"_s);
+    int chosen = 0;
+    if (tunes.size() > 1) {
+        QList<QStringList> rows;
+        for (const imports::AbcTune &tune : tunes)
+            rows << QStringList { QString::number(tune.number), tune.title };
+        const std::optional<int> row = target.prompts.chooseFromList(
+            target.caption, u"読み込む曲"_s, { u"X:"_s, u"曲名"_s }, rows, 0);
+        if (!row || *row < 0 || *row >= tunes.size())
+            return std::nullopt;
+        chosen = *row;
+    }
+    const imports::AbcTune &tune = tunes.at(chosen);
+    const std::unique_ptr<Progress> progress = target.prompts.showProgress(
+        u"ABC を MIDI に変換しています…"_s, files::abcConversionTimeLimit.count());
+    const std::optional<QByteArray> midi = files::convertAbcTune(path, tune.number, *progress);
+    if (!midi)
+        return std::nullopt;
+    imports::ImportReading reading = imports::readMidi(*midi);
+    if (!reading.error.isEmpty())
+        reading.error = u"abc2midi の書いた MIDI を読めません: "_s + reading.error;
+    reading.tune.title = tune.title;
+    return reading;
+}
+
+// The tune of the file at path, holding at least one melody with notes outside the drum
+// channel; nothing when the ABC tune list or its conversion was called off. Raises CommandError,
+// naming the file, for each fault of it.
+std::optional<imports::ImportedTune> readTuneFile(const QString &path, const TuneImport &target)
+{
+    const QByteArray bytes = files::readTuneBytes(path, imports::maximumFileSize);
+    if (bytes.size() > imports::maximumFileSize)
+        fail(path, imports::fileTooLargeMessage());
+    if (bytes.isEmpty())
+        fail(path, imports::emptyFileMessage());
+    const imports::TuneKind kind = imports::tuneKindOf(path, bytes);
+    imports::ImportReading reading;
+    if (kind == imports::TuneKind::Abc) {
+        std::optional<imports::ImportReading> abc = readAbc(path, bytes, target);
+        if (!abc)
+            return std::nullopt;
+        reading = std::move(*abc);
+    } else {
+        reading = imports::readTune(kind, bytes);
+    }
+    if (!reading.error.isEmpty())
+        fail(path, reading.error);
+    if (const QString nothing = imports::nothingToPlay(reading.tune); !nothing.isEmpty())
+        fail(path, nothing);
+    return reading.tune;
+}
 
 // The melody the user takes; nothing when the list was called off. A tune of one melody asks
 // nothing.
@@ -75,8 +145,7 @@ void importTune(const TuneImport &target)
     if (!target.importDialog.Execute())
         return;
     const QString path = target.importDialog.FileName();
-    const std::optional<imports::ImportedTune> tune
-        = files::readTuneFile(path, target.prompts, target.caption);
+    const std::optional<imports::ImportedTune> tune = readTuneFile(path, target);
     if (!tune)
         return;
     const std::optional<int> melody = chooseMelody(*tune, target);

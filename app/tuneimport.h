@@ -1,14 +1,15 @@
 // The import command: a MIDI, MusicXML or ABC file becomes the score, as if its notes had been
 // clicked in.
 //
-// The file dialog picks the file; files/tunefile.h reads it; the user picks the melody from a
-// list when the file holds several, then the key from import/keyplacement.h's ranking, the
-// easiest first. The score is then replaced as opening a file replaces it: its first line the
-// tune's title as plain text, then the key's mode line when it is the minor chart's, then the
-// notes and rests entered as the chart and the buttons enter them (score/entryplan.h). The
-// changed mark is set, since nothing is saved yet, and the save dialog is offered the imported
-// file's name with ".txt". The file's tempo becomes the player's. A message then says what the
-// import left out or changed, when anything.
+// The file dialog picks the file; files/ reads its bytes, import/ reads the tune in them, and an
+// ABC file's tune, picked from a list when it holds several, is made MIDI by abc2midi first. The
+// user picks the melody from a list when the file holds several, then the key from
+// import/keyplacement.h's ranking, the easiest first. The score is then replaced as opening a file
+// replaces it: its first line the tune's title as plain text, then the key's mode line when it is
+// the minor chart's, then the notes and rests entered as the chart and the buttons enter them
+// (score/entryplan.h). The changed mark is set, since nothing is saved yet, and the save dialog is
+// offered the imported file's name with ".txt". The file's tempo becomes the player's. A message
+// then says what the import left out or changed, when anything.
 //
 // Until the score is replaced, every step can be called off or can fail, and the score, its
 // changed mark and the file names stay as they were.

@@ -1,26 +1,19 @@
-// Opening a MIDI, MusicXML or ABC file for import: the bytes read (up to the import's limit), the
-// reader picked, and for ABC the tune picked from a list and converted to MIDI first. Each fault
-// of the file raises CommandError with a message naming the file and what is wrong with it.
-//
-// The reader is picked by what the bytes hold where that tells: a MIDI file's "MThd", a zip
-// archive's signature (a compressed MusicXML file), an XML document's "<", or ABC's "X:" field
-// starting a tune are read as such whatever the extension says, since files get renamed and
-// mislabelled; any other bytes are read by the extension's reader, which then says the file is
-// not of its kind.
+// The bytes of a tune's file for import: MIDI, MusicXML or ABC, which import/ reads. Only a
+// regular file is read, and at most `limit` bytes of it plus one, so that a reader can tell a
+// file that is too large without the whole of it in memory.
 #pragma once
 
-#include "import/importedtune.h"
-
+#include <QByteArray>
 #include <QString>
-#include <optional>
-
-class UserPrompts;
 
 namespace files {
 
-// The tune, holding at least one melody with notes outside the drum channel; nothing when the user
-// called the ABC tune list or its conversion off. Lists are captioned `caption`.
-std::optional<imports::ImportedTune> readTuneFile(
-    const QString &path, UserPrompts &prompts, const QString &caption);
+// "「path」を読み込めません。" and the reason on a line of its own: the message of every fault of
+// an imported file.
+QString unreadableTuneMessage(const QString &path, const QString &reason);
+
+// Raises CommandError, with unreadableTuneMessage(), when the file is missing, a folder, no
+// regular file, or cannot be read.
+QByteArray readTuneBytes(const QString &path, qint64 limit);
 
 } // namespace files

@@ -2,8 +2,7 @@
 """Fails when a program folder includes a header from a folder it must not depend on.
 
 Folders depend downwards only: app on every folder below it; the feature folders (charts, score,
-files, play, listen, export, import) on controls, sound, notation and text, never on one another,
-except files on import: files/ opens a tune's file and hands its bytes to import/'s readers;
+files, play, listen, export, import) on controls, sound, notation and text, never on one another;
 sound, the GUI-free engine, on notation and text only; controls and notation on text; text on
 nothing. tests/ and bench/ may include anything. Usage: check_includes.py TOP
 """
@@ -16,7 +15,6 @@ BELOW_FEATURES = {"controls", "sound", "notation", "text"}
 ALLOWED = {
     "app": {"app"} | FEATURES | BELOW_FEATURES,
     **{feature: {feature} | BELOW_FEATURES for feature in FEATURES},
-    "files": {"files", "import"} | BELOW_FEATURES,
     "controls": {"controls", "text"},
     "sound": {"sound", "notation", "text"},
     "notation": {"notation", "text"},

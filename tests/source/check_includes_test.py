@@ -22,7 +22,7 @@ CASES = [
     ("notation on sound", "notation/pitch.cpp", "sound/synth.h", False),
     ("controls on sound", "controls/memo.cpp", "sound/livesound.h", False),
     ("app on play", "app/Unit1.cpp", "play/scoreplayer.h", True),
-    ("files on import", "files/tunefile.cpp", "import/midireader.h", True),
+    ("files on import", "files/tunefile.cpp", "import/midireader.h", False),
     ("import on files", "import/midireader.cpp", "files/scorefile.h", False),
     ("files on score", "files/tunefile.cpp", "score/entryplan.h", False),
 ]
