@@ -43,14 +43,14 @@ UNDERRUN = re.compile(r"(?:Implicit|Actual) underrun of '(.*)'")
 
 
 def paired_medians(path):
-    """The "measured" and "floor" medians of each case of bench_score, by the case's name, and
+    """The "measured" and "floor" medians of each paired case, by the case's name, and
     the longest freeze of the window in the cases that report one, in milliseconds."""
     with open(path, encoding="utf-8") as results:
         benchmarks = json.load(results)["benchmarks"]
     for failed in (b for b in benchmarks if b.get("error_occurred")):
         sys.exit(f"{failed['run_name']}: {failed['error_message']}")
     name = lambda b: b["run_name"].split("/")[0]
-    return ({name(b): (b["measured"], b["floor"]) for b in benchmarks},
+    return ({name(b): (b["measured"], b["floor"]) for b in benchmarks if "measured" in b},
             {name(b): b["freeze"] for b in benchmarks if "freeze" in b})
 
 
