@@ -12,6 +12,8 @@
 #include "bench/barewindow.h"
 #include "bench/benchprompts.h"
 #include "bench/generatedscore.h"
+#include "bench/pairedtimes.h"
+#include "bench/silentoutput.h"
 #include "controls/memo.h"
 #include "export/musicxml.h"
 #include "export/printedscore.h"
@@ -76,58 +78,6 @@ const LargeScore &largeScore()
     static const LargeScore score;
     return score;
 }
-
-// Times a measured case and its floor in turns, the order switching every iteration, so that a
-// slow spell of the machine falls on both alike. report() sets the median of each as the counters
-// "measured" and "floor", in nanoseconds per unit of work; bench/run divides one by the other.
-class PairedTimes {
-public:
-    PairedTimes(benchmark::State &state, int unitsPerSample)
-        : m_state(state), m_units(unitsPerSample)
-    {
-    }
-    void report()
-    {
-        m_state.counters["measured"] = median(m_measured) / m_units;
-        m_state.counters["floor"] = median(m_floor) / m_units;
-    }
-
-    template<typename Measured, typename Floor>
-    void sample(Measured measured, Floor floor)
-    {
-        if (m_measured.size() % 2 == 0) {
-            m_measured.push_back(timed(measured));
-            m_floor.push_back(timed(floor));
-        } else {
-            m_floor.push_back(timed(floor));
-            m_measured.push_back(timed(measured));
-        }
-        m_state.SetIterationTime((m_measured.back() + m_floor.back()) / 1e9);
-    }
-
-private:
-    template<typename Work>
-    static double timed(Work work)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        return double(timer.nsecsElapsed());
-    }
-    static double median(std::vector<double> samples)
-    {
-        if (samples.empty())
-            return 0;
-        const auto middle = samples.begin() + qsizetype(samples.size()) / 2;
-        std::nth_element(samples.begin(), middle, samples.end());
-        return *middle;
-    }
-
-    benchmark::State &m_state;
-    const int m_units;
-    std::vector<double> m_measured;
-    std::vector<double> m_floor;
-};
 
 // The longest time the event loop went without turning while it watched, measured by a timer
 // that asks to run every millisecond.
@@ -208,7 +158,7 @@ void noteEntry(benchmark::State &state)
     constexpr int tokensPerSample = 5;
     NoteEntry longScore(longScoreLines);
     NoteEntry emptyScore(0);
-    PairedTimes times(state, tokensPerSample);
+    bench::PairedTimes times(state, tokensPerSample);
     for (auto _ : state)
         times.sample(
             [&] { longScore.enter(tokensPerSample); }, [&] { emptyScore.enter(tokensPerSample); });
@@ -237,7 +187,7 @@ void openScore(benchmark::State &state)
         bare.editor->setPlainText(cp932::decode(file.readAll()));
         QCoreApplication::processEvents();
     };
-    PairedTimes times(state, 1);
+    bench::PairedTimes times(state, 1);
     for (auto _ : state)
         times.sample(openByProgram, openInPlainCode);
     times.report();
@@ -259,7 +209,7 @@ void saveScore(benchmark::State &state)
     QFile::remove(savedPath);
     auto saveByProgram = [&] { shown.form.Save1Click(); };
     auto saveInPlainCode = [&] { writeAndSync(plainPath, cp932::encode(largeScore().text).bytes); };
-    PairedTimes times(state, 1);
+    bench::PairedTimes times(state, 1);
     for (auto _ : state)
         times.sample(saveByProgram, saveInPlainCode);
     times.report();
@@ -297,7 +247,7 @@ void readScore(benchmark::State &state)
         for (const QStringView tenth : tenths)
             benchmark::DoNotOptimize(notation::parseScore(tenth).notes.size());
     };
-    PairedTimes times(state, 1);
+    bench::PairedTimes times(state, 1);
     for (auto _ : state)
         times.sample(readWhole, readTenths);
     times.report();
@@ -321,7 +271,7 @@ void exportMusicXml(benchmark::State &state)
             benchmark::DoNotOptimize(
                 exports::scoreAsMusicXml(tenth, title, sound::startTempo, 0).size());
     };
-    PairedTimes times(state, 1);
+    bench::PairedTimes times(state, 1);
     for (auto _ : state)
         times.sample(exportWhole, exportTenths);
     times.report();
@@ -346,7 +296,7 @@ void exportInSteps(benchmark::State &state, void (TForm1::*command)(), const QSt
     FreezeWatch freezes;
     auto exportByProgram = [&] { freezes.watch([&] { (shown.form.*command)(); }); };
     auto exportInPlainCode = [&] { writeAndSync(plainPath, inMemory(text)); };
-    PairedTimes times(state, 1);
+    bench::PairedTimes times(state, 1);
     for (auto _ : state)
         times.sample(exportByProgram, exportInPlainCode);
     times.report();
@@ -389,7 +339,7 @@ void copyScore(benchmark::State &state)
     FreezeWatch freezes;
     auto copyByProgram = [&] { freezes.watch([&] { shown.form.Button6Click(); }); };
     auto copyInPlainCode = [&] { QGuiApplication::clipboard()->setText(text); };
-    PairedTimes times(state, 1);
+    bench::PairedTimes times(state, 1);
     for (auto _ : state)
         times.sample(copyByProgram, copyInPlainCode);
     times.report();
@@ -426,7 +376,7 @@ void pasteWesternTabInSteps(benchmark::State &state)
         bare.editor->setPlainText(pasted);
         QCoreApplication::processEvents();
     };
-    PairedTimes times(state, 1);
+    bench::PairedTimes times(state, 1);
     for (auto _ : state)
         times.sample(pasteByProgram, showInPlainCode);
     times.report();
@@ -436,17 +386,6 @@ void pasteWesternTabInSteps(benchmark::State &state)
 }
 BENCHMARK(pasteWesternTabInSteps)->Iterations(6)->UseManualTime();
 
-// An output that takes the timeline and plays nothing, so that a case times the program's own
-// work from the Play command to its first note.
-class SilentOutput : public sound::SoundOutput {
-public:
-    void play(const QList<sound::SoundEvent> &events) override { played = events.size(); }
-    void silence() override { }
-    QString silenceReason() const override { return {}; }
-    void retry() override { }
-    qsizetype played = 0;
-};
-
 // The Play command from the top of a 100,000-line score until its first note is handed to the
 // output and marked, against the same on a score of its first 1,000 lines: the wait for the first
 // note must not grow with the length of the score.
@@ -454,7 +393,7 @@ void playFirstNote(benchmark::State &state)
 {
     struct Player {
         explicit Player(int lines)
-            : output(new SilentOutput),
+            : output(new bench::SilentOutput),
               player(std::unique_ptr<sound::SoundOutput>(output), memo, prompts, QString())
         {
             memo.loadText(bench::scoreOfLines(lines));
@@ -469,12 +408,12 @@ void playFirstNote(benchmark::State &state)
         }
         bench::BenchPrompts prompts;
         Memo memo;
-        SilentOutput *output;
+        bench::SilentOutput *output;
         play::ScorePlayer player;
     };
     Player longScore(longScoreLines);
     Player shortScore(longScoreLines / 100);
-    PairedTimes times(state, 1);
+    bench::PairedTimes times(state, 1);
     for (auto _ : state)
         times.sample([&] { longScore.play(); }, [&] { shortScore.play(); });
     times.report();
@@ -528,17 +467,13 @@ void transposeAndUndo(benchmark::State &state)
         shown.memo().loadText(text);
         QCoreApplication::processEvents();
     };
-    PairedTimes times(state, 1);
+    bench::PairedTimes times(state, 1);
     for (auto _ : state)
         times.sample(transpose, open);
     times.report();
-    auto median = [](std::vector<double> samples) {
-        std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-        return samples[samples.size() / 2] / 1e6;
-    };
-    state.counters["opened"] = median(opened);
-    state.counters["applied"] = median(applied);
-    state.counters["undone"] = median(undone);
+    state.counters["opened"] = bench::median(opened) / 1e6;
+    state.counters["applied"] = bench::median(applied) / 1e6;
+    state.counters["undone"] = bench::median(undone) / 1e6;
     state.counters["freeze"] = freezes.longest();
 }
 BENCHMARK(transposeAndUndo)->Iterations(4)->UseManualTime();

@@ -13,8 +13,12 @@ floor plays a minute at each of a row of buffers, from small to large, until one
 dry; the click probe and that client at that buffer report each note's latency, run in turns;
 and the stop probe reports how long the sound lasts after each 停止.
 
-The groups of figures: score (bench_score's five), startup (start-up and memory), idle,
-playback (underruns and drift), click and stop.
+Takes the medians that bench_import measured likewise: a 100,000-note MIDI file imported through
+the import command, against its ten tenths imported one after the other, and a 200-note tune.
+
+The groups of figures: score (bench_score's five), startup (start-up and memory), import (the
+100,000-note file's ratio and the 200-note tune's milliseconds), idle, playback (underruns and
+drift), click and stop.
 """
 import argparse
 import collections
@@ -27,7 +31,7 @@ import subprocess
 import sys
 import time
 
-GROUPS = ("score", "startup", "idle", "playback", "click", "stop")
+GROUPS = ("score", "startup", "import", "idle", "playback", "click", "stop")
 # The buffers the click's floor tries, in milliseconds, smallest first.
 FLOOR_BUFFERS_MS = (2, 4, 6, 8, 12, 16, 23, 32, 46, 64, 92, 128)
 # The name of that client's stream (bench/tonestream.h), the one stream of the server that is not
@@ -39,15 +43,22 @@ UNDERRUN = re.compile(r"(?:Implicit|Actual) underrun of '(.*)'")
 
 
 def paired_medians(path):
-    """The "measured" and "floor" medians of each case of bench_score, by the case's name, and
+    """The "measured" and "floor" medians of each paired case, by the case's name, and
     the longest freeze of the window in the cases that report one, in milliseconds."""
     with open(path, encoding="utf-8") as results:
         benchmarks = json.load(results)["benchmarks"]
     for failed in (b for b in benchmarks if b.get("error_occurred")):
         sys.exit(f"{failed['run_name']}: {failed['error_message']}")
     name = lambda b: b["run_name"].split("/")[0]
-    return ({name(b): (b["measured"], b["floor"]) for b in benchmarks},
+    return ({name(b): (b["measured"], b["floor"]) for b in benchmarks if "measured" in b},
             {name(b): b["freeze"] for b in benchmarks if "freeze" in b})
+
+
+def short_tune_ms(path):
+    """bench_import's median of the 200-note tune, in milliseconds."""
+    with open(path, encoding="utf-8") as results:
+        benchmarks = json.load(results)["benchmarks"]
+    return next(b["ms"] for b in benchmarks if b["run_name"].split("/")[0] == "importShortTune")
 
 
 def probe(program, score=None):
@@ -149,6 +160,8 @@ def main():
                         help=f"the groups of figures to measure, of {', '.join(GROUPS)};"
                              " all of them when none is named")
     parser.add_argument("--results", help="bench_score's JSON output, for the score group")
+    parser.add_argument("--import-results",
+                        help="bench_import's JSON output, for the import group")
     parser.add_argument("--form", required=True, help="the start-up probe of the main window")
     parser.add_argument("--bare", required=True, help="the start-up probe of the bare window")
     parser.add_argument("--sound", required=True,
@@ -180,6 +193,8 @@ def main():
         parser.error(f"no such group: {', '.join(sorted(groups - set(GROUPS)))}")
     if "score" in groups and not args.results:
         parser.error("the score group needs --results")
+    if "import" in groups and not args.import_results:
+        parser.error("the import group needs --import-results")
 
     # (name, measured, floor, unit, target)
     figures = []
@@ -201,6 +216,10 @@ def main():
             ("pasting 100,000 words of Western tab in steps",
              *(t / 1e6 for t in times["pasteWesternTabInSteps"]), "ms", 2.0),
         ]
+    if "import" in groups:
+        imports, _ = paired_medians(args.import_results)
+        figures.append(("importing a 100,000-note MIDI file",
+                        *(t / 1e6 for t in imports["importLongTune"]), "ms", 1.1))
     if "startup" in groups:
         form, bare, with_sound = probe_medians([args.form, args.bare, args.sound], args.runs)
         form_memory, bare_memory = probe_medians([args.form, args.bare], args.memory_runs,
@@ -276,6 +295,9 @@ def main():
             sound.append(("stop to silence, ms", statistics.median(stops), 30))
     if "idle" in groups:
         sound.append(idle_figure)
+    if "import" in groups:
+        sound.append(("importing a 200-note tune, ms",
+                      round(short_tune_ms(args.import_results), 1), "for the record"))
 
     for name, measured, floor, unit, _ in figures:
         print(f"  {name}: {measured:.1f} against {floor:.1f} {unit}", file=sys.stderr)
