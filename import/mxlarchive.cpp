@@ -1,10 +1,10 @@
 #include "import/mxlarchive.h"
 
 #include "import/importedtune.h"
+#include "import/ziplibrary.h"
 
 #include <QXmlStreamReader>
 #include <memory>
-#include <zip.h>
 
 namespace imports {
 
@@ -13,10 +13,12 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 struct ArchiveCloser {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
+    const ZipLibrary *zip;
+    void operator()(zip_t *archive) const { zip->zip_discard(archive); }
 };
 struct FileCloser {
-    void operator()(zip_file_t *file) const { zip_fclose(file); }
+    const ZipLibrary *zip;
+    void operator()(zip_file_t *file) const { zip->zip_fclose(file); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
@@ -33,15 +35,16 @@ struct Entry {
 
 // Reads an entry of the archive, but never more than maximumFileSize bytes of it, whatever its
 // header says it holds.
-Entry readEntry(zip_t *archive, const QByteArray &name)
+Entry readEntry(const ZipLibrary &zip, zip_t *archive, const QByteArray &name)
 {
     Entry entry;
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen(archive, name.constData(), 0));
+    std::unique_ptr<zip_file_t, FileCloser> file(
+        zip.zip_fopen(archive, name.constData(), 0), FileCloser { &zip });
     if (!file)
         return entry;
     char buffer[65536];
     for (;;) {
-        const zip_int64_t read = zip_fread(file.get(), buffer, sizeof buffer);
+        const zip_int64_t read = zip.zip_fread(file.get(), buffer, sizeof buffer);
         if (read < 0)
             return entry;
         if (read == 0)
@@ -79,25 +82,30 @@ bool looksLikeZip(QByteArrayView bytes)
 
 MxlScore scoreOfMxl(QByteArrayView bytes)
 {
+    const ZipLibrary::Loaded loaded = ZipLibrary::load();
+    if (!loaded.library)
+        return { {}, loaded.reason };
+    const ZipLibrary &zip = *loaded.library;
     zip_error_t error;
-    zip_error_init(&error);
+    zip.zip_error_init(&error);
     zip_source_t *source
-        = zip_source_buffer_create(bytes.data(), zip_uint64_t(bytes.size()), 0, &error);
+        = zip.zip_source_buffer_create(bytes.data(), zip_uint64_t(bytes.size()), 0, &error);
     if (!source) {
-        zip_error_fini(&error);
+        zip.zip_error_fini(&error);
         return { {}, notAnMxl() };
     }
-    Archive archive(zip_open_from_source(source, ZIP_RDONLY, &error));
-    zip_error_fini(&error);
+    Archive archive(zip.zip_open_from_source(source, ZIP_RDONLY, &error), ArchiveCloser { &zip });
+    zip.zip_error_fini(&error);
     if (!archive) {
-        zip_source_free(source);
+        zip.zip_source_free(source);
         return { {}, notAnMxl() };
     }
-    const Entry container = readEntry(archive.get(), QByteArrayLiteral("META-INF/container.xml"));
+    const Entry container
+        = readEntry(zip, archive.get(), QByteArrayLiteral("META-INF/container.xml"));
     const QByteArray path = container.found ? rootFilePath(container.bytes) : QByteArray();
     if (path.isEmpty())
         return { {}, u"圧縮された MusicXML ファイルの中に、楽譜の場所が書かれていません。"_s };
-    const Entry score = readEntry(archive.get(), path);
+    const Entry score = readEntry(zip, archive.get(), path);
     if (score.tooLarge)
         return { {},
             u"圧縮された楽譜が大きすぎます。展開して 32 MiB までのものを読み込めます。"_s };

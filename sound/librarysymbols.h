@@ -1,6 +1,6 @@
-// Loading the libraries the sound loads at run time rather than links (FluidSynth, PulseAudio):
-// each into a table of typed function pointers, resolved by name, once per file for the whole
-// program.
+// Loading the libraries the program loads at run time rather than links (the sound's FluidSynth
+// and PulseAudio, the import's libzip): each into a table of typed function pointers, resolved by
+// name, once per file for the whole program.
 #pragma once
 
 #include <QByteArray>
