@@ -27,14 +27,15 @@ double steadyNowNs()
                       .count());
 }
 
-SinkRecorder::SinkRecorder(Start start) : m_loop(pa_threaded_mainloop_new())
+SinkRecorder::SinkRecorder(Start start, const std::string &sink)
+    : m_loop(pa_threaded_mainloop_new()), m_monitor(sink + ".monitor")
 {
     // Room for four minutes, so that the loop's thread does not reallocate while it records.
     m_samples.reserve(std::size_t(sampleRate) * 240);
     m_context = connectContext(m_loop, "vintrope bench recorder");
 
     const pa_sample_spec format { PA_SAMPLE_FLOAT32LE, sampleRate, 1 };
-    m_stream = newStream(m_context, m_loop, "null sink monitor", format);
+    m_stream = newStream(m_context, m_loop, m_monitor.c_str(), format);
     pa_stream_set_read_callback(m_stream, &SinkRecorder::onRead, this);
     pa_stream_set_overflow_callback(m_stream, &SinkRecorder::onOverflow, this);
     pa_buffer_attr buffer {};
@@ -43,8 +44,8 @@ SinkRecorder::SinkRecorder(Start start) : m_loop(pa_threaded_mainloop_new())
     const auto flags = pa_stream_flags_t(
         PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
     waitForStream(m_loop, m_stream,
-        pa_stream_connect_record(m_stream, "null.monitor", &buffer, flags),
-        "cannot record null.monitor");
+        pa_stream_connect_record(m_stream, m_monitor.c_str(), &buffer, flags),
+        ("cannot record " + m_monitor).c_str());
     // An idle null sink renders up to two seconds ahead, and a new stream of its monitor first
     // gets what was left of that, half a second and more behind the sink, until the sink renders
     // for the short fragments asked for: the recording starts with the first fragment that is no
@@ -59,7 +60,7 @@ SinkRecorder::SinkRecorder(Start start) : m_loop(pa_threaded_mainloop_new())
                 return start == Start::Now ? !m_played.empty() : m_samples.size() >= settlingFrames;
             },
             [this] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)); }))
-        qFatal("null.monitor stopped: %s", pa_strerror(pa_context_errno(m_context)));
+        qFatal("%s stopped: %s", m_monitor.c_str(), pa_strerror(pa_context_errno(m_context)));
     pa_threaded_mainloop_unlock(m_loop);
 }
 
@@ -127,7 +128,7 @@ std::vector<float> SinkRecorder::samples() const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_lost)
-        qFatal("the recording of null.monitor lost samples");
+        qFatal("the recording of %s lost samples", m_monitor.c_str());
     return m_samples;
 }
 

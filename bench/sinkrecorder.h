@@ -1,10 +1,11 @@
-// Records the null sink's monitor in this process, for the probes that time the sound: every
+// Records a null sink's monitor in this process, for the probes that time the sound: every
 // sample the sink plays, and when the sink played it on the steady clock, the clock the probes
 // take their own times from.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 struct pa_context;
@@ -22,12 +23,12 @@ public:
 
     enum class Start { Settled, Now };
 
-    // Starts recording the monitor of the sink "null" of the server in PULSE_SERVER, mono at
+    // Starts recording the monitor of the sink `sink` of the server in PULSE_SERVER, mono at
     // 44.1 kHz in fragments of 64 frames, and returns once the recording's timing has settled,
     // after ten seconds, or with Start::Now once it records, for a probe that only needs the sink
     // to be listened to as the others listen to it. Stops the program with a message if it
     // cannot record.
-    explicit SinkRecorder(Start start = Start::Settled);
+    explicit SinkRecorder(Start start = Start::Settled, const std::string &sink = "null");
     ~SinkRecorder();
     SinkRecorder(const SinkRecorder &) = delete;
     SinkRecorder &operator=(const SinkRecorder &) = delete;
@@ -55,6 +56,7 @@ private:
     };
     std::vector<Played> m_played;
     bool m_lost = false;
+    std::string m_monitor;
 };
 
 } // namespace bench

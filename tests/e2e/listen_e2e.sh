@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Plays a rendered phrase into a microphone of the test's own and checks what the real program
+# writes while 聴いて書く is on: a PulseAudio server with the null sink "mic", whose monitor is the
+# default source, and the program on a virtual X server, driven through its menu with real keys.
+# The score is read back through the copy-all button and the X clipboard.
+#
+# Usage: listen_e2e.sh PROGRAM RENDER_PHRASE CASE, CASE being
+#   phrase      the phrase's tokens, lengths and rest come back as written;
+#   no-source   the default source does not exist: listening turns itself off, and a chart click
+#               still enters its token;
+#   server-gone the server is killed while listening: the program goes on, and a chart click
+#               still enters its token.
+# Skips (77) only when a tool is missing or the server cannot start here.
+set -euo pipefail
+program=$1
+render_phrase=$2
+case_name=$3
+
+for tool in xvfb-run xdotool xclip pulseaudio pactl pacat; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
+done
+
+if [ -z "${VINTROPE_E2E_INSIDE_X:-}" ]; then
+    VINTROPE_E2E_INSIDE_X=1 exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    # What was heard is unsaved, so SIGTERM would only bring up the unsaved-changes question.
+    [ -z "${program_pid:-}" ] || kill -KILL "$program_pid" 2>/dev/null || true
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+source "$(dirname "$0")/null_sink_server.sh"
+start_null_sink_server "$work" || { echo "PulseAudio did not start"; exit 77; }
+pids+=("$null_sink_server_pid")
+pactl load-module module-null-sink sink_name=mic >/dev/null
+if [ "$case_name" = no-source ]; then
+    pactl set-default-source nowhere
+else
+    pactl set-default-source mic.monitor
+fi
+
+phrase=' ド(４:ふ)-- ミ(５:ふ)-- ソ(６:ふ)---- 休-- ド(７:ふ)--'
+"$render_phrase" "$phrase" 100 "$work/phrase.raw"
+
+unset QT_QPA_PLATFORM
+"$program" &
+program_pid=$!
+window=$(xdotool search --sync --onlyvisible --name '^Vintrope$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The sound loads after the first paint.
+sleep 2
+
+# 再生(&Play) > 聴いて書く(&Listen), with the keys a user would press.
+toggle_listening() {
+    xdotool key --window "$window" alt+p
+    sleep 0.3
+    xdotool key --window "$window" l
+    sleep 0.3
+}
+# The bottom panel is the last 80 pixels: the grid (2-pixel frame, 29 x 24 cells) at its left,
+# the copy-all button at (60, 52) of the button panel at x = 337.
+panel=$((HEIGHT - 80))
+click_hole_4_blow() {
+    xdotool mousemove --window "$window" $((2 + 4 * 29 + 14)) $((panel + 2 + 24 + 12)) click 1
+    sleep 0.3
+}
+score() {
+    xdotool mousemove --window "$window" $((337 + 60 + 24)) $((panel + 52 + 11)) click 1
+    sleep 0.5
+    xclip -o -selection clipboard
+}
+expect() {
+    local got
+    got=$(score)
+    if [ "$got" != "$1" ]; then
+        echo "score holds '$got', expected '$1'"
+        exit 1
+    fi
+    echo "score holds '$got'"
+}
+
+toggle_listening
+case $case_name in
+phrase)
+    sleep 1
+    pacat -d mic --raw --format=s16le --rate=44100 --channels=1 "$work/phrase.raw"
+    toggle_listening
+    expect "$phrase"
+    ;;
+no-source)
+    sleep 1
+    # Listening has turned itself off: the item is unchecked, so pressing it now turns it on and
+    # fails again, and the click's note is the only text.
+    click_hole_4_blow
+    expect ' ド(４:ふ)'
+    ;;
+server-gone)
+    sleep 1
+    pacat -d mic --raw --format=s16le --rate=44100 --channels=1 "$work/phrase.raw" &
+    sleep 1.5
+    kill -KILL "$null_sink_server_pid"
+    wait "$null_sink_server_pid" 2>/dev/null || true
+    sleep 1
+    click_hole_4_blow
+    got=$(score)
+    case $got in
+    *' ド(４:ふ)') echo "score holds '$got'" ;;
+    *) echo "score holds '$got', expected it to end in the click's note"; exit 1 ;;
+    esac
+    ;;
+*)
+    echo "unknown case $case_name"
+    exit 2
+    ;;
+esac
+kill -0 "$program_pid" || { echo "the program has gone"; exit 1; }
