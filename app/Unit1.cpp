@@ -299,6 +299,7 @@ void TForm1::createPlayMenu()
 
     QMenu *keys = play->addMenu(QStringLiteral("ハーモニカのキー(&Key)"));
     keys->setObjectName(QStringLiteral("harpKey1"));
+    keys->menuAction()->setObjectName(QStringLiteral("harpKey1"));
     auto *keyGroup = new QActionGroup(keys);
     for (const notation::HarmonicaKey &key : notation::harmonicaKeys) {
         const QString name = QString::fromUtf16(key.name);
@@ -311,6 +312,12 @@ void TForm1::createPlayMenu()
         connect(action, &QAction::triggered, this,
             [this, semitones = key.semitones] { run(&TForm1::harpKey1Click, semitones); });
     }
+
+    metronome1 = addMenuItem(
+        play, "metronome1", QStringLiteral("メトロノーム(&Metronome)"), &TForm1::metronome1Click);
+    metronome1->setCheckable(true);
+    addMenuItem(
+        play, "concertPitch1", QStringLiteral("基準ピッチ(&A)..."), &TForm1::concertPitch1Click);
 }
 
 void TForm1::showSilenceReason()
@@ -569,6 +576,16 @@ void TForm1::tempo1Click()
 void TForm1::harpKey1Click(int semitones)
 {
     m_player->setSemitones(semitones);
+}
+
+void TForm1::metronome1Click()
+{
+    m_player->setMetronome(metronome1->isChecked());
+}
+
+void TForm1::concertPitch1Click()
+{
+    m_player->askConcertPitch();
 }
 
 void TForm1::FormCloseQuery(bool &CanClose)

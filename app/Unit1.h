@@ -12,8 +12,9 @@
 // the file dialogs. Closing, by any route, goes through FormCloseQuery.
 //
 // The sound (play/scoreplayer) hears the same clicks: SG1SelectCell also sounds the note it
-// entered while クリックで音を出す is checked, and the 再生 menu plays the score. The tempo and the
-// harmonica key live in the player for the session, the click sound in its checked item.
+// entered while クリックで音を出す is checked, and the 再生 menu plays the score. The tempo, the
+// harmonica key, the concert pitch and the metronome switch live in the player for the session,
+// the click sound in its checked item.
 #pragma once
 
 #include "controls/commanderror.h"
@@ -85,6 +86,8 @@ public:
     void stop1Click();
     void tempo1Click();
     void harpKey1Click(int semitones);
+    void metronome1Click();
+    void concertPitch1Click();
     // Every attempt to close the window, logging off included, comes here first.
     void FormCloseQuery(bool &CanClose);
 
@@ -158,4 +161,5 @@ private:
     std::unique_ptr<FileDialog> ImportDialog1;
     QAction *noSound1 = nullptr;
     QAction *clickSound1 = nullptr;
+    QAction *metronome1 = nullptr;
 };
