@@ -1,0 +1,155 @@
+#include "listen/listening.h"
+
+#include "controls/memo.h"
+#include "controls/stringgrid.h"
+#include "controls/userprompts.h"
+#include "listen/heardmark.h"
+#include "sound/soundoutput.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace listen {
+
+namespace {
+
+// Whether a key pressed in the score changes its text: a character typed, or a key or shortcut
+// that deletes, breaks a line, pastes, cuts, undoes or redoes. Moving the cursor, selecting and
+// copying change nothing.
+bool editsText(const QKeyEvent &key)
+{
+    for (const QKeySequence::StandardKey edit :
+        { QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+            QKeySequence::Delete, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+            QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine }) {
+        if (key.matches(edit))
+            return true;
+    }
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return true;
+    default:
+        break;
+    }
+    const QString text = key.text();
+    return !text.isEmpty() && text.front().isPrint()
+        && !key.modifiers().testAnyFlags(Qt::ControlModifier | Qt::MetaModifier);
+}
+
+QString unplayableMessage(int count)
+{
+    return QStringLiteral("ハーモニカの音階表にない音が %1 個聞こえたので、書きませんでした。")
+        .arg(count);
+}
+
+} // namespace
+
+Listening::Listening(sound::SoundInput &input, sound::SoundOutput &output, Memo &memo,
+    StringGrid &grid, UserPrompts &prompts, QString caption, Enter enter, QObject *parent)
+    : QObject(parent), m_input(input), m_output(output), m_memo(memo), m_grid(grid),
+      m_prompts(prompts), m_caption(std::move(caption)), m_enter(std::move(enter))
+{
+    connect(&m_input, &sound::SoundInput::noteHeard, this, &Listening::noteHeard);
+    connect(&m_input, &sound::SoundInput::sounding, this, &Listening::markSounding);
+    connect(&m_input, &sound::SoundInput::failed, this, [this](const QString &reason) {
+        if (!isOn())
+            return;
+        finish();
+        emit failed(reason);
+        emit stopped();
+    });
+    m_memo.installEventFilter(this);
+}
+
+Listening::~Listening()
+{
+    m_memo.removeEventFilter(this);
+    if (isOn()) {
+        // Nothing more is written while the window goes.
+        m_writer.reset();
+        m_input.stop();
+    }
+}
+
+void Listening::start(const ListeningSettings &settings)
+{
+    if (isOn())
+        return;
+    m_settings = settings;
+    m_keyMode.emplace(m_memo);
+    m_firstFrame = 0;
+    m_writer = std::make_unique<HeardWriter>(settings.tempo, settings.semitones);
+    m_input.start(settings.concertPitch);
+}
+
+void Listening::stop()
+{
+    if (!isOn())
+        return;
+    m_input.stop();
+    // The input hands the note being played over as it stops, maybe queued: take it in before
+    // the last length is written.
+    QCoreApplication::sendPostedEvents(&m_input, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (!isOn())
+        return; // it failed meanwhile, and has finished
+    finish();
+    emit stopped();
+}
+
+void Listening::finish()
+{
+    const QList<WrittenStep> last = m_writer->finish();
+    const int unplayable = m_writer->unplayableCount();
+    m_writer.reset();
+    m_keyMode.reset();
+    m_grid.setMarkedCell(std::nullopt);
+    if (!last.isEmpty())
+        m_enter(last);
+    if (unplayable > 0)
+        m_prompts.inform(m_caption, unplayableMessage(unplayable));
+}
+
+void Listening::noteHeard(const sound::HeardNote &note)
+{
+    if (!isOn() || note.endFrame <= m_firstFrame)
+        return;
+    const QList<WrittenStep> steps = m_writer->heard(note, m_keyMode->atEnd());
+    if (!steps.isEmpty())
+        m_enter(steps);
+}
+
+void Listening::markSounding(int key)
+{
+    if (!isOn())
+        return;
+    std::optional<QPoint> mark;
+    if (key != 0) {
+        const notation::KeyMode keyMode = m_keyMode->atEnd();
+        if (const std::optional<notation::Cell> cell
+            = notation::cellForPitch(key - m_settings.semitones, keyMode, m_writer->holeBefore()))
+            mark = shownCell(m_grid, *cell, keyMode);
+    }
+    m_grid.setMarkedCell(mark);
+}
+
+bool Listening::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_memo && isOn()) {
+        const bool typing
+            = (event->type() == QEvent::KeyPress && editsText(*static_cast<QKeyEvent *>(event)))
+            || (event->type() == QEvent::InputMethod
+                && !static_cast<QInputMethodEvent *>(event)->commitString().isEmpty());
+        // Off first, so the last note is written before the typed text lands.
+        if (typing)
+            stop();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace listen

@@ -1,0 +1,81 @@
+// Listening and writing: while it is on, each note the player plays into the microphone is
+// written at the end of the score as the user would enter it (listen/heardwriter.h), the note
+// being heard is marked in the chart grid, and nothing heard ever sounds back (the program must
+// not hear itself). Typing in the score turns it off.
+//
+// The steps go to `enter`, which the window turns into an entry plan. Turning listening off ends
+// the note being played and writes its length, then says once how many notes could not be
+// written. An input that fails turns listening off the same way and raises failed().
+#pragma once
+
+#include "listen/heardwriter.h"
+#include "listen/scorekeymode.h"
+#include "sound/soundinput.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Memo;
+class StringGrid;
+class UserPrompts;
+namespace sound {
+class SoundOutput;
+}
+
+namespace listen {
+
+struct ListeningSettings {
+    int tempo = 100; // quarter notes a minute
+    int semitones = 0; // the harmonica key (notation/harmonicakey.h)
+    double concertPitch = 440;
+    bool metronome = false; // count in a bar, then take the lengths on the metronome's grid
+};
+
+class Listening : public QObject {
+    Q_OBJECT
+public:
+    using Enter = std::function<void(const QList<WrittenStep> &)>;
+
+    Listening(sound::SoundInput &input, sound::SoundOutput &output, Memo &memo, StringGrid &grid,
+        UserPrompts &prompts, QString caption, Enter enter, QObject *parent = nullptr);
+    ~Listening() override;
+
+    bool isOn() const { return m_writer != nullptr; }
+    void start(const ListeningSettings &settings);
+    // Does nothing while listening is off.
+    void stop();
+
+signals:
+    // Listening went off, by stop() or by itself.
+    void stopped();
+    // The input cannot be used; listening is off.
+    void failed(QString reason);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void noteHeard(const sound::HeardNote &note);
+    void markSounding(int key);
+    // Writes the last note's length, clears the mark and says what could not be written.
+    void finish();
+
+    sound::SoundInput &m_input;
+    sound::SoundOutput &m_output;
+    Memo &m_memo;
+    StringGrid &m_grid;
+    UserPrompts &m_prompts;
+    QString m_caption;
+    Enter m_enter;
+    ListeningSettings m_settings;
+    // While listening: what is written, and the key mode of the score's end.
+    std::unique_ptr<HeardWriter> m_writer;
+    std::optional<ScoreKeyMode> m_keyMode;
+    // The input frame listening starts from: notes before it (during the count-in) are not
+    // written.
+    qint64 m_firstFrame = 0;
+};
+
+} // namespace listen
