@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/applicationtitle.h"
+#include "app/heardentry.h"
 #include "app/soundstart.h"
 #include "app/tuneimport.h"
 #include "charts/chartmodes.h"
@@ -18,6 +19,7 @@
 #include "export/scoretitle.h"
 #include "files/exportcommands.h"
 #include "files/scorecommands.h"
+#include "listen/listening.h"
 #include "notation/charttables.h"
 #include "notation/harmonicakey.h"
 #include "notation/marks.h"
@@ -96,6 +98,14 @@ private:
     QPrinter &m_printer;
 };
 
+// Stands in for the microphone until the listening is built in: it says so when asked to listen.
+class NoMicrophone : public sound::SoundInput {
+public:
+    void start(double) override { emit failed(QStringLiteral("この版では聴けません")); }
+    void stop() override { }
+    qint64 frameAt(qint64) const override { return 0; }
+};
+
 // Caption of plain message boxes and of the error box.
 QString title()
 {
@@ -105,9 +115,10 @@ QString title()
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::SoundOutput> sound,
-    QWidget *parent)
+    std::unique_ptr<sound::SoundInput> input, QWidget *parent)
     : QMainWindow(parent),
-      m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>(this))
+      m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>(this)),
+      m_input(input ? std::move(input) : std::make_unique<NoMicrophone>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vintrope"));
@@ -123,6 +134,9 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
         sound = std::move(live);
     }
     m_player = std::make_unique<play::ScorePlayer>(std::move(sound), *Memo1, *m_prompts, title());
+    m_listening = std::make_unique<listen::Listening>(*m_input, m_player->output(), *Memo1, *SG1,
+        *m_prompts, title(),
+        [this](const QList<listen::WrittenStep> &steps) { enterHeard(*Memo1, steps, *m_prompts); });
     createMenus();
     OpenDialog1 = std::make_unique<FileDialog>(
         *m_prompts, UserPrompts::FileMode::Open, dialogFilter, QStringLiteral("*.txt"));
@@ -283,6 +297,11 @@ void TForm1::createPlayMenu()
 {
     QMenu *play = menuBar()->addMenu(QStringLiteral("再生(&Play)"));
     play->setObjectName(QStringLiteral("P1"));
+    noMicrophone1 = play->addAction(QString());
+    noMicrophone1->setObjectName(QStringLiteral("noMicrophone1"));
+    noMicrophone1->setEnabled(false);
+    noMicrophone1->setVisible(false);
+    connect(m_listening.get(), &listen::Listening::failed, this, &TForm1::showMicrophoneReason);
     noSound1 = play->addAction(QString());
     noSound1->setObjectName(QStringLiteral("noSound1"));
     noSound1->setEnabled(false);
@@ -311,6 +330,12 @@ void TForm1::createPlayMenu()
         connect(action, &QAction::triggered, this,
             [this, semitones = key.semitones] { run(&TForm1::harpKey1Click, semitones); });
     }
+
+    listen1 = addMenuItem(
+        play, "listen1", QStringLiteral("聴いて書く(&Listen)"), &TForm1::listen1Click);
+    listen1->setCheckable(true);
+    connect(m_listening.get(), &listen::Listening::stopped, listen1,
+        [this] { listen1->setChecked(false); });
 }
 
 void TForm1::showSilenceReason()
@@ -318,6 +343,12 @@ void TForm1::showSilenceReason()
     const QString reason = m_player->output().silenceReason();
     noSound1->setText(QStringLiteral("音が出ません: ") + reason);
     noSound1->setVisible(!reason.isEmpty());
+}
+
+void TForm1::showMicrophoneReason(const QString &reason)
+{
+    noMicrophone1->setText(QStringLiteral("マイクが使えません: ") + reason);
+    noMicrophone1->setVisible(!reason.isEmpty());
 }
 
 QAction *TForm1::addMenuItem(
@@ -467,12 +498,14 @@ void TForm1::About1Click()
 
 void TForm1::Load1Click()
 {
+    stopListening();
     if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); }))
         OpenScore();
 }
 
 void TForm1::import1Click()
 {
+    stopListening();
     if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); }))
         importTune({ *Memo1, *ImportDialog1, *SaveDialog1, *m_prompts, *m_player, title() });
 }
@@ -553,6 +586,7 @@ void TForm1::Button2Click()
 
 void TForm1::play1Click()
 {
+    stopListening();
     m_player->play();
 }
 
@@ -571,8 +605,24 @@ void TForm1::harpKey1Click(int semitones)
     m_player->setSemitones(semitones);
 }
 
+void TForm1::listen1Click()
+{
+    if (!listen1->isChecked()) {
+        stopListening();
+        return;
+    }
+    showMicrophoneReason({});
+    m_listening->start({ m_player->tempo(), m_player->semitones() });
+}
+
+void TForm1::stopListening()
+{
+    m_listening->stop();
+}
+
 void TForm1::FormCloseQuery(bool &CanClose)
 {
+    stopListening();
     CanClose = files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); });
 }
 
