@@ -31,6 +31,8 @@ FluidSynthLibrary::Loaded FluidSynthLibrary::load(const QByteArray &fileName)
             VINTROPE_RESOLVE(fluid_synth_noteoff)
             VINTROPE_RESOLVE(fluid_synth_all_sounds_off)
             VINTROPE_RESOLVE(fluid_synth_write_float)
+            VINTROPE_RESOLVE(fluid_synth_activate_octave_tuning)
+            VINTROPE_RESOLVE(fluid_synth_activate_tuning)
 #undef VINTROPE_RESOLVE
             return nullptr;
         });

@@ -38,6 +38,8 @@ struct FluidSynthLibrary {
     decltype(&::fluid_synth_noteoff) fluid_synth_noteoff = nullptr;
     decltype(&::fluid_synth_all_sounds_off) fluid_synth_all_sounds_off = nullptr;
     decltype(&::fluid_synth_write_float) fluid_synth_write_float = nullptr;
+    decltype(&::fluid_synth_activate_octave_tuning) fluid_synth_activate_octave_tuning = nullptr;
+    decltype(&::fluid_synth_activate_tuning) fluid_synth_activate_tuning = nullptr;
 };
 
 } // namespace sound

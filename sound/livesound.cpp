@@ -81,6 +81,8 @@ void LiveSound::finishLoading()
     m_output = std::move(m_loading->output);
     m_reason = m_loading->reason;
     m_loading.reset();
+    if (m_synth)
+        m_synth->setConcertPitch(m_concertPitch);
     m_thread->deleteLater();
     m_thread = nullptr;
     if (m_output && !m_reason.isEmpty())
@@ -124,6 +126,14 @@ void LiveSound::retry()
         return;
     m_output->retry();
     m_watch.start();
+}
+
+void LiveSound::setConcertPitch(double hz)
+{
+    m_concertPitch = hz;
+    // The synth takes it on the audio thread, from the next note or frame it renders.
+    if (m_synth)
+        m_synth->setConcertPitch(hz);
 }
 
 void LiveSound::watch()

@@ -6,6 +6,7 @@
 // the audio output's own thread renders what they play (sound/audiooutput.h).
 #pragma once
 
+#include "sound/concertpitch.h"
 #include "sound/pulselibrary.h"
 #include "sound/soundfont.h"
 #include "sound/soundoutput.h"
@@ -44,6 +45,7 @@ public:
     void silence() override;
     QString silenceReason() const override;
     void retry() override;
+    void setConcertPitch(double hz) override;
 
 private:
     // What the loading thread hands over.
@@ -64,6 +66,8 @@ private:
     std::unique_ptr<Synth> m_synth;
     std::unique_ptr<AudioOutput> m_output;
     QString m_reason;
+    // Given to the synth once it is loaded, and whenever it changes.
+    double m_concertPitch = standardConcertPitch;
     // Checks the output while a score plays, and while it has a problem, until it has none.
     QTimer m_watch;
     QDeadlineTimer m_playingUntil;

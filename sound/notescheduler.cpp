@@ -50,6 +50,8 @@ int NoteScheduler::step(int frames)
             m_synth.noteOn(event.key);
         else if (event.kind == SoundEvent::Kind::NoteOff)
             m_synth.noteOff(event.key);
+        else if (event.kind == SoundEvent::Kind::Click)
+            m_synth.click();
     }
     if (m_next < m_due.size())
         frames = int(std::min<qint64>(frames, m_due[m_next].frame - m_frame));

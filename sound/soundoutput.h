@@ -22,6 +22,10 @@ public:
     virtual QString silenceReason() const = 0;
     // Asks an output that has lost its audio server to look for it again.
     virtual void retry() = 0;
+    // Tunes what it plays so that the A above middle C sounds at `hz`
+    // (sound/concertpitch.h), now or once the sound is ready. An output that plays no pitch has
+    // nothing to tune.
+    virtual void setConcertPitch(double hz) { Q_UNUSED(hz); }
 
 signals:
     // The silence reason changed.

@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <malloc.h>
 #include <vector>
 
@@ -133,6 +135,7 @@ Synth::Loaded Synth::load(const QString &path, const QByteArray &fluidSynth, boo
 
 void Synth::noteOn(int key)
 {
+    applyConcertPitch();
     m_library->fluid_synth_noteon(m_synth, 0, key, 100);
 }
 
@@ -141,15 +144,42 @@ void Synth::noteOff(int key)
     m_library->fluid_synth_noteoff(m_synth, 0, key);
 }
 
+void Synth::click()
+{
+    m_click.start();
+}
+
 void Synth::silence()
 {
     m_library->fluid_synth_all_sounds_off(m_synth, -1);
+    m_click.stop();
+}
+
+void Synth::setConcertPitch(double hz)
+{
+    if (std::isfinite(hz) && hz > 0)
+        m_concertPitch = hz;
+}
+
+void Synth::applyConcertPitch()
+{
+    const double hz = m_concertPitch;
+    if (hz == m_tunedPitch)
+        return;
+    // Every key of the octave the same number of cents from equal temperament at 440 Hz, in
+    // tuning 0 of bank 0, applied to the harmonica's channel and to the notes sounding on it.
+    std::array<double, 12> cents {};
+    cents.fill(1200 * std::log2(hz / standardConcertPitch));
+    m_library->fluid_synth_activate_octave_tuning(m_synth, 0, 0, "concert pitch", cents.data(), 1);
+    m_library->fluid_synth_activate_tuning(m_synth, 0, 0, 0, 1);
+    m_tunedPitch = hz;
 }
 
 void Synth::render(float *samples, int frames)
 {
     // In pieces through a buffer on the stack: the audio thread renders here, and must not wait
     // for the heap.
+    applyConcertPitch();
     constexpr int pieceFrames = 1024;
     float right[pieceFrames];
     for (int done = 0; done < frames; done += pieceFrames) {
@@ -158,6 +188,7 @@ void Synth::render(float *samples, int frames)
         m_library->fluid_synth_write_float(m_synth, piece, left, 0, 1, right, 0, 1);
         for (int i = 0; i < piece; ++i)
             left[i] = (left[i] + right[i]) / 2;
+        m_click.mixInto(left, piece);
     }
 }
 

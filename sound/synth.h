@@ -6,10 +6,17 @@
 // A synth is played and rendered by one thread at a time: the audio output's thread
 // (sound/audiooutput.h), or whoever renders it offline. FluidSynth itself is loaded when the first
 // synth is (sound/fluidsynthlibrary.h).
+//
+// The synth also sounds the metronome's click (sound/clickvoice.h), mixed into what it renders,
+// and tunes every key to the concert pitch (sound/concertpitch.h).
 #pragma once
+
+#include "sound/clickvoice.h"
+#include "sound/concertpitch.h"
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 struct _fluid_hashtable_t;
@@ -43,8 +50,14 @@ public:
 
     void noteOn(int key);
     void noteOff(int key);
-    // Silences every sounding note at once, without its release.
+    // Sounds the metronome's click, from its start.
+    void click();
+    // Silences every sounding note and the click at once, without a release.
     void silence();
+    // From any thread: tunes every key so that the A above middle C sounds at `hz`, sounding
+    // notes and notes to come, from the next note or frame rendered. Nothing for a frequency that
+    // is not a positive number.
+    void setConcertPitch(double hz);
     // Renders the next `frames` frames, mono.
     void render(float *samples, int frames);
 
@@ -56,10 +69,16 @@ private:
     // With dynamic sample loading, FluidSynth reads only the samples of the selected preset.
     Synth(const FluidSynthLibrary &library, bool dynamicSampleLoading);
     static Loaded load(const QString &path, const QByteArray &fluidSynth, bool harmonicaAlone);
+    // The rendering thread's: tunes FluidSynth to the concert pitch asked for, if it changed.
+    void applyConcertPitch();
 
     const FluidSynthLibrary *m_library;
     _fluid_hashtable_t *m_settings = nullptr;
     _fluid_synth_t *m_synth = nullptr;
+    ClickVoice m_click;
+    // Asked for by any thread; the rendering thread tunes FluidSynth to it.
+    std::atomic<double> m_concertPitch = standardConcertPitch;
+    double m_tunedPitch = standardConcertPitch;
 };
 
 } // namespace sound

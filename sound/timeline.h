@@ -13,12 +13,13 @@ namespace sound {
 struct SoundEvent {
     // In this order: what ends comes before what starts at the same time. A rest sounds nothing;
     // its start and end are there to be followed and marked, and to make a score that ends in
-    // a rest last to its end.
-    enum class Kind { NoteOff, RestEnd, NoteOn, RestStart };
+    // a rest last to its end. A click is the metronome's (sound/metronome.h), on its own voice.
+    enum class Kind { NoteOff, RestEnd, NoteOn, RestStart, Click };
     double atMs = 0;
     Kind kind = Kind::NoteOn;
-    int key = 0; // MIDI note number that sounds, after transposition; 0 for a rest
-    // Index of the note, or of the rest, in the list the timeline was made from.
+    int key = 0; // MIDI note number that sounds, after transposition; 0 for a rest or a click
+    // Index of the note, or of the rest, in the list the timeline was made from; of the beat for
+    // a click.
     int note = 0;
 
     friend bool operator==(const SoundEvent &, const SoundEvent &) = default;

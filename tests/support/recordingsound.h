@@ -13,10 +13,13 @@ public:
     RecordingSound() { m_clock.start(); }
 
     // A timeline played gives "on <key> at <ms>" and "off <key> at <ms>", one per event of a
-    // note, "rest at <ms>" and "rest end at <ms>" for a rest; "silence" and "retry", one per call.
+    // note, "rest at <ms>" and "rest end at <ms>" for a rest, "click at <ms>" for the metronome's;
+    // "silence" and "retry", one per call.
     QStringList log;
     // Milliseconds since construction of each entry of log.
     QList<qint64> times;
+    // The concert pitch it was last tuned to; 0 while it never was.
+    double concertPitch = 0;
 
     void play(const QList<sound::SoundEvent> &events) override
     {
@@ -25,6 +28,7 @@ public:
     }
     void silence() override { record(QStringLiteral("silence")); }
     void retry() override { record(QStringLiteral("retry")); }
+    void setConcertPitch(double hz) override { concertPitch = hz; }
     QString silenceReason() const override { return m_reason; }
 
     void setSilenceReason(const QString &reason)
@@ -45,6 +49,8 @@ private:
             return QStringLiteral("rest");
         case sound::SoundEvent::Kind::RestEnd:
             return QStringLiteral("rest end");
+        case sound::SoundEvent::Kind::Click:
+            return QStringLiteral("click");
         }
         return {};
     }
