@@ -3,12 +3,14 @@
 #include "controls/memo.h"
 #include "controls/stringgrid.h"
 #include "controls/userprompts.h"
+#include "listen/countin.h"
 #include "listen/heardmark.h"
 #include "sound/soundoutput.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <chrono>
 
 namespace listen {
 
@@ -41,6 +43,13 @@ bool editsText(const QKeyEvent &key)
         && !key.modifiers().testAnyFlags(Qt::ControlModifier | Qt::MetaModifier);
 }
 
+qint64 steadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 QString unplayableMessage(int count)
 {
     return QStringLiteral("ハーモニカの音階表にない音が %1 個聞こえたので、書きませんでした。")
@@ -71,7 +80,7 @@ Listening::~Listening()
     m_memo.removeEventFilter(this);
     if (isOn()) {
         // Nothing more is written while the window goes.
-        m_writer.reset();
+        m_on = false;
         m_input.stop();
     }
 }
@@ -81,9 +90,16 @@ void Listening::start(const ListeningSettings &settings)
     if (isOn())
         return;
     m_settings = settings;
+    m_on = true;
     m_keyMode.emplace(m_memo);
-    m_firstFrame = 0;
-    m_writer = std::make_unique<HeardWriter>(settings.tempo, settings.semitones);
+    m_writer.reset();
+    m_gridStartNs.reset();
+    m_gridStartFrame.reset();
+    if (settings.metronome) {
+        const MetronomeGrid metronome = listeningMetronome(settings.tempo, steadyNowNs());
+        m_output.play(metronome.clicks);
+        m_gridStartNs = metronome.gridStartNs;
+    }
     m_input.start(settings.concertPitch);
 }
 
@@ -104,10 +120,13 @@ void Listening::stop()
 
 void Listening::finish()
 {
-    const QList<WrittenStep> last = m_writer->finish();
-    const int unplayable = m_writer->unplayableCount();
+    m_on = false;
+    const QList<WrittenStep> last = m_writer ? m_writer->finish() : QList<WrittenStep>();
+    const int unplayable = m_writer ? m_writer->unplayableCount() : 0;
     m_writer.reset();
     m_keyMode.reset();
+    if (m_gridStartNs)
+        m_output.silence();
     m_grid.setMarkedCell(std::nullopt);
     if (!last.isEmpty())
         m_enter(last);
@@ -115,11 +134,24 @@ void Listening::finish()
         m_prompts.inform(m_caption, unplayableMessage(unplayable));
 }
 
+HeardWriter &Listening::writer()
+{
+    if (!m_writer) {
+        m_writer = std::make_unique<HeardWriter>(
+            m_settings.tempo, m_settings.semitones, m_gridStartFrame);
+    }
+    return *m_writer;
+}
+
 void Listening::noteHeard(const sound::HeardNote &note)
 {
-    if (!isOn() || note.endFrame <= m_firstFrame)
+    if (!isOn())
         return;
-    const QList<WrittenStep> steps = m_writer->heard(note, m_keyMode->atEnd());
+    if (m_gridStartNs && !m_gridStartFrame)
+        m_gridStartFrame = m_input.frameAt(*m_gridStartNs);
+    if (m_gridStartFrame && note.endFrame <= *m_gridStartFrame)
+        return;
+    const QList<WrittenStep> steps = writer().heard(note, m_keyMode->atEnd());
     if (!steps.isEmpty())
         m_enter(steps);
 }
@@ -132,7 +164,8 @@ void Listening::markSounding(int key)
     if (key != 0) {
         const notation::KeyMode keyMode = m_keyMode->atEnd();
         if (const std::optional<notation::Cell> cell
-            = notation::cellForPitch(key - m_settings.semitones, keyMode, m_writer->holeBefore()))
+            = notation::cellForPitch(key - m_settings.semitones, keyMode,
+                m_writer ? m_writer->holeBefore() : std::nullopt))
             mark = shownCell(m_grid, *cell, keyMode);
     }
     m_grid.setMarkedCell(mark);

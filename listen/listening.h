@@ -42,7 +42,7 @@ public:
         UserPrompts &prompts, QString caption, Enter enter, QObject *parent = nullptr);
     ~Listening() override;
 
-    bool isOn() const { return m_writer != nullptr; }
+    bool isOn() const { return m_on; }
     void start(const ListeningSettings &settings);
     // Does nothing while listening is off.
     void stop();
@@ -61,6 +61,8 @@ private:
     void markSounding(int key);
     // Writes the last note's length, clears the mark and says what could not be written.
     void finish();
+    // The writer, made at the first note written, on the grid known by then.
+    HeardWriter &writer();
 
     sound::SoundInput &m_input;
     sound::SoundOutput &m_output;
@@ -70,12 +72,15 @@ private:
     QString m_caption;
     Enter m_enter;
     ListeningSettings m_settings;
+    bool m_on = false;
     // While listening: what is written, and the key mode of the score's end.
     std::unique_ptr<HeardWriter> m_writer;
     std::optional<ScoreKeyMode> m_keyMode;
-    // The input frame listening starts from: notes before it (during the count-in) are not
-    // written.
-    qint64 m_firstFrame = 0;
+    // With the metronome, the steady-clock time of the beat after the count-in, and the input
+    // frame heard then, asked at the first note heard, when the input is surely running: notes
+    // that end before it, during the count-in, are not written.
+    std::optional<qint64> m_gridStartNs;
+    std::optional<qint64> m_gridStartFrame;
 };
 
 } // namespace listen

@@ -2,6 +2,7 @@
 // clicks would enter them and never sounded, the heard note marked in the chart, the count of
 // notes no cell gives said once, a failing input shown in the 再生 menu, and what turns it off.
 #include "controls/gridcelldelegate.h"
+#include "listen/listening.h"
 #include "tests/support/formfixture.h"
 
 #include <QInputMethodEvent>
@@ -30,6 +31,8 @@ private slots:
     void heardNoteIsMarked_data();
     void heardNoteIsMarked();
     void markClearsWhenListeningEnds();
+    void metronomeCountsInAndSetsTheGrid_data();
+    void metronomeCountsInAndSetsTheGrid();
 
 private:
     QAction *listen1() const { return m_window->control<QAction>(u"listen1"_s); }
@@ -51,7 +54,8 @@ void ListeningTest::init()
 
 void ListeningTest::cleanup()
 {
-    m_window->memo()->setModified(false);
+    if (m_window)
+        m_window->memo()->setModified(false);
     m_window.reset();
 }
 
@@ -297,6 +301,63 @@ void ListeningTest::markClearsWhenListeningEnds()
     // A late sound after listening ended marks nothing.
     m_window->input->sound(74);
     QCOMPARE(m_window->grid()->markedCell(), std::nullopt);
+}
+
+void ListeningTest::metronomeCountsInAndSetsTheGrid_data()
+{
+    // At tempo 100 the count-in lasts 2.4 s from the start; an eighth is 300 ms.
+    QTest::addColumn<bool>("metronome");
+    QTest::addColumn<QList<QList<int>>>("notes");
+    QTest::addColumn<QString>("score");
+
+    QTest::newRow("on the beats after the count-in")
+        << true << QList<QList<int>> { { 72, 2400, 2980 }, { 74, 3000, 3580 } }
+        << u" ド(４:ふ)-- レ(４:す)--"_s;
+    QTest::newRow("a note during the count-in is not written")
+        << true << QList<QList<int>> { { 60, 1000, 1500 }, { 72, 2400, 2980 } }
+        << u" ド(４:ふ)--"_s;
+    QTest::newRow("a late first note after a rest")
+        << true << QList<QList<int>> { { 72, 3000, 3580 } } << u" 休-- ド(４:ふ)--"_s;
+    QTest::newRow("a first note a little late is on the beat")
+        << true << QList<QList<int>> { { 72, 2480, 2980 }, { 74, 3000, 3580 } }
+        << u" ド(４:ふ)-- レ(４:す)--"_s;
+    QTest::newRow("without the metronome the first note sets the grid")
+        << false << QList<QList<int>> { { 60, 1000, 1580 }, { 72, 3000, 3580 } }
+        << u" ド(１:ふ)-- 休----- ド(４:ふ)--"_s;
+}
+
+void ListeningTest::metronomeCountsInAndSetsTheGrid()
+{
+    QFETCH(bool, metronome);
+    QFETCH(QList<QList<int>>, notes);
+    m_window.reset();
+    Memo memo;
+    StringGrid grid(11, 3);
+    ScriptedPrompts prompts;
+    RecordingSound output;
+    ScriptedInput input;
+    QList<listen::WrittenStep> written;
+    listen::Listening listening(input, output, memo, grid, prompts, u"Vintrope"_s,
+        [&](const QList<listen::WrittenStep> &steps) { written += steps; });
+
+    listening.start({ 100, 0, 440, metronome });
+    for (const QList<int> &note : notes)
+        input.hear(note[0], note[1], note[2]);
+    listening.stop();
+
+    QString score;
+    for (const listen::WrittenStep &step : written)
+        score += (step.kind == listen::WrittenStep::Kind::Rest ? u" 休"_s : QString()) + step.text;
+    QTEST(score, "score");
+    if (!metronome) {
+        QVERIFY(output.log.isEmpty());
+        return;
+    }
+    // A bar counts in from now, the beats go on while listening, and end with it.
+    QCOMPARE(output.log.mid(0, 6),
+        QStringList({ u"click at 0"_s, u"click at 600"_s, u"click at 1200"_s, u"click at 1800"_s,
+            u"click at 2400"_s, u"click at 3000"_s }));
+    QCOMPARE(output.log.constLast(), u"silence"_s);
 }
 
 QTEST_MAIN(ListeningTest)

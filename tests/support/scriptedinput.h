@@ -5,6 +5,7 @@
 #include "sound/soundinput.h"
 
 #include <QStringList>
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -21,6 +22,7 @@ public:
     {
         log << u"start " + QString::number(concertPitch);
         listening = true;
+        m_startNs = steadyNowNs();
     }
     void stop() override
     {
@@ -29,8 +31,11 @@ public:
             emit noteHeard(*std::exchange(held, std::nullopt));
         listening = false;
     }
-    // One frame for every 1/44100 s of the steady clock, from frame 0 at time 0.
-    qint64 frameAt(qint64 steadyNs) const override { return steadyNs * 441 / 10'000'000; }
+    // Frame 0 is heard as start() is called, and one more every 1/44100 s of the steady clock.
+    qint64 frameAt(qint64 steadyNs) const override
+    {
+        return (steadyNs - m_startNs) * 441 / 10'000'000;
+    }
 
     // A note played from startMs to endMs of the input.
     void hear(int key, int startMs, int endMs)
@@ -45,4 +50,14 @@ public:
         listening = false;
         emit failed(reason);
     }
+
+private:
+    static qint64 steadyNowNs()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    qint64 m_startNs = 0;
 };
