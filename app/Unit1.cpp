@@ -318,6 +318,7 @@ void TForm1::createPlayMenu()
 
     QMenu *keys = play->addMenu(QStringLiteral("ハーモニカのキー(&Key)"));
     keys->setObjectName(QStringLiteral("harpKey1"));
+    keys->menuAction()->setObjectName(QStringLiteral("harpKey1"));
     auto *keyGroup = new QActionGroup(keys);
     for (const notation::HarmonicaKey &key : notation::harmonicaKeys) {
         const QString name = QString::fromUtf16(key.name);
@@ -336,6 +337,12 @@ void TForm1::createPlayMenu()
     listen1->setCheckable(true);
     connect(m_listening.get(), &listen::Listening::stopped, listen1,
         [this] { listen1->setChecked(false); });
+
+    metronome1 = addMenuItem(
+        play, "metronome1", QStringLiteral("メトロノーム(&Metronome)"), &TForm1::metronome1Click);
+    metronome1->setCheckable(true);
+    addMenuItem(
+        play, "concertPitch1", QStringLiteral("基準ピッチ(&A)..."), &TForm1::concertPitch1Click);
 }
 
 void TForm1::showSilenceReason()
@@ -612,12 +619,23 @@ void TForm1::listen1Click()
         return;
     }
     showMicrophoneReason({});
-    m_listening->start({ m_player->tempo(), m_player->semitones() });
+    m_listening->start({ m_player->tempo(), m_player->semitones(), m_player->concertPitch(),
+        m_player->isMetronomeOn() });
 }
 
 void TForm1::stopListening()
 {
     m_listening->stop();
+}
+
+void TForm1::metronome1Click()
+{
+    m_player->setMetronome(metronome1->isChecked());
+}
+
+void TForm1::concertPitch1Click()
+{
+    m_player->askConcertPitch();
 }
 
 void TForm1::FormCloseQuery(bool &CanClose)

@@ -12,8 +12,9 @@
 // the file dialogs. Closing, by any route, goes through FormCloseQuery.
 //
 // The sound (play/scoreplayer) hears the same clicks: SG1SelectCell also sounds the note it
-// entered while クリックで音を出す is checked, and the 再生 menu plays the score. The tempo and the
-// harmonica key live in the player for the session, the click sound in its checked item.
+// entered while クリックで音を出す is checked, and the 再生 menu plays the score. The tempo, the
+// harmonica key, the concert pitch and the metronome switch live in the player for the session,
+// the click sound in its checked item.
 //
 // 聴いて書く (listen/listening) enters the notes played into the microphone as the clicks would,
 // without sounding them; typing in the score, opening, importing, closing and 再生 end it first.
@@ -95,6 +96,8 @@ public:
     void tempo1Click();
     void harpKey1Click(int semitones);
     void listen1Click();
+    void metronome1Click();
+    void concertPitch1Click();
     // Every attempt to close the window, logging off included, comes here first.
     void FormCloseQuery(bool &CanClose);
 
@@ -176,4 +179,5 @@ private:
     QAction *clickSound1 = nullptr;
     QAction *noMicrophone1 = nullptr;
     QAction *listen1 = nullptr;
+    QAction *metronome1 = nullptr;
 };

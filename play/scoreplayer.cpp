@@ -4,6 +4,7 @@
 #include "controls/userprompts.h"
 #include "play/playinghighlight.h"
 #include "play/playrange.h"
+#include "sound/metronome.h"
 
 #include <QTextCursor>
 #include <algorithm>
@@ -40,6 +41,7 @@ ScorePlayer::ScorePlayer(std::unique_ptr<SoundOutput> output, Memo &memo, UserPr
     : QObject(parent), m_output(std::move(output)), m_memo(memo), m_prompts(prompts),
       m_caption(std::move(caption)), m_playback(*m_output), m_preview(*m_output)
 {
+    m_output->setConcertPitch(m_concertPitch);
     connect(&m_playback, &Playback::noteStarted, this, &ScorePlayer::showNote);
     connect(&m_playback, &Playback::restStarted, this,
         [this](int rest) { showPlaying(m_memo, m_playingRests[rest].span); });
@@ -78,7 +80,10 @@ void ScorePlayer::play()
     const notation::ScoreReading &range = *read;
     m_playing = range.notes;
     m_playingRests = range.rests;
-    m_playback.start(timeline(m_playing, m_tempo, m_semitones, m_playingRests));
+    QList<sound::SoundEvent> events = timeline(m_playing, m_tempo, m_semitones, m_playingRests);
+    if (m_metronome)
+        events = sound::withMetronomeClicks(events, m_tempo);
+    m_playback.start(std::move(events));
     if (m_playback.isPlaying())
         m_playedText = m_memo.document()->toRawText();
     if (!range.problems.isEmpty())
@@ -113,6 +118,16 @@ void ScorePlayer::askTempo()
     if (const std::optional<int> tempo = m_prompts.askNumber(m_caption,
             QStringLiteral("テンポ (1分間の4分音符の数)"), m_tempo, slowestTempo, fastestTempo))
         m_tempo = *tempo;
+}
+
+void ScorePlayer::askConcertPitch()
+{
+    if (const std::optional<int> hz = m_prompts.askNumber(m_caption,
+            QStringLiteral("基準ピッチ (A4 の周波数 Hz)"), int(std::lround(m_concertPitch)),
+            int(sound::lowestConcertPitch), int(sound::highestConcertPitch))) {
+        m_concertPitch = *hz;
+        m_output->setConcertPitch(m_concertPitch);
+    }
 }
 
 void ScorePlayer::setTempo(double quarterNotesPerMinute)

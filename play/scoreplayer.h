@@ -1,6 +1,7 @@
 // The 再生 menu's commands over the score: playing it from the cursor's line or its selection
 // with the token being played marked, stopping, the sound of a note as it is entered, and the
-// tempo and harmonica key they use. They last for the session; the program keeps no settings.
+// tempo, harmonica key, concert pitch and metronome they use. They last for the session; the
+// program keeps no settings.
 //
 // Any change to the score's characters stops playback first, so the marks always fall on the text
 // that is playing. The document also signals changes that leave every character as it was (an
@@ -12,6 +13,7 @@
 
 #include "play/notepreview.h"
 #include "play/playback.h"
+#include "sound/concertpitch.h"
 #include "sound/soundoutput.h"
 
 #include <memory>
@@ -48,6 +50,13 @@ public:
     // The harmonica key, as semitones from C (notation/harmonicakey.h).
     int semitones() const { return m_semitones; }
     void setSemitones(int semitones) { m_semitones = semitones; }
+    // The A above middle C in Hz, which the output is tuned to.
+    double concertPitch() const { return m_concertPitch; }
+    // Asks for the concert pitch, from the lowest to the highest, in whole Hz.
+    void askConcertPitch();
+    // Whether playback clicks on every beat; it takes effect from the next playback.
+    bool isMetronomeOn() const { return m_metronome; }
+    void setMetronome(bool on) { m_metronome = on; }
 
 private:
     void showNote(int note);
@@ -69,6 +78,8 @@ private:
     QString m_playedText;
     int m_tempo = sound::startTempo;
     int m_semitones = 0;
+    double m_concertPitch = sound::standardConcertPitch;
+    bool m_metronome = false;
 };
 
 } // namespace play

@@ -31,6 +31,7 @@ private slots:
     void heardNoteIsMarked_data();
     void heardNoteIsMarked();
     void markClearsWhenListeningEnds();
+    void listeningTakesTheMenusSettings();
     void metronomeCountsInAndSetsTheGrid_data();
     void metronomeCountsInAndSetsTheGrid();
 
@@ -301,6 +302,25 @@ void ListeningTest::markClearsWhenListeningEnds()
     // A late sound after listening ended marks nothing.
     m_window->input->sound(74);
     QCOMPARE(m_window->grid()->markedCell(), std::nullopt);
+}
+
+void ListeningTest::listeningTakesTheMenusSettings()
+{
+    m_window->prompts->numbers << 442 << 120;
+    m_window->trigger("concertPitch1");
+    m_window->trigger("tempo1");
+    m_window->trigger("metronome1");
+    m_window->trigger("harpKeyG1");
+    startListening();
+    QCOMPARE(m_window->input->log, QStringList({ u"start 442"_s }));
+    // Counting in at 120: a beat every 500 ms.
+    QCOMPARE(m_window->sound->log.mid(0, 2), QStringList({ u"click at 0"_s, u"click at 500"_s }));
+
+    // On the grid after the count-in of 2 s, a G harmonica's G is hole 1 blown.
+    m_window->input->hear(55, 2000, 2490);
+    listen1()->trigger();
+    QCOMPARE(m_window->memo()->text(), u" ド(１:ふ)--"_s);
+    QCOMPARE(m_window->sound->log.constLast(), u"silence"_s);
 }
 
 void ListeningTest::metronomeCountsInAndSetsTheGrid_data()

@@ -95,6 +95,10 @@ private slots:
     void tempoAsked_data();
     void tempoAsked();
     void withoutSound();
+    void metronomeClicksTheBeats_data();
+    void metronomeClicksTheBeats();
+    void concertPitchAsked_data();
+    void concertPitchAsked();
 
 private:
     // Plays the score at the fastest tempo and waits for the end.
@@ -135,9 +139,11 @@ void PlayMenuTest::menuBetweenKeyModeAndOther()
         items << (action->menu() ? action->menu()->objectName() : action->objectName());
     QCOMPARE(items,
         QStringList({ u"noMicrophone1"_s, u"noSound1"_s, u"play1"_s, u"stop1"_s, u"clickSound1"_s,
-            u"tempo1"_s, u"harpKey1"_s, u"listen1"_s }));
+            u"tempo1"_s, u"harpKey1"_s, u"listen1"_s, u"metronome1"_s, u"concertPitch1"_s }));
     QVERIFY(!m_window->control<QAction>(u"noSound1"_s)->isVisible());
     QVERIFY(m_window->control<QAction>(u"clickSound1"_s)->isChecked());
+    QVERIFY(m_window->control<QAction>(u"metronome1"_s)->isCheckable());
+    QVERIFY(!m_window->control<QAction>(u"metronome1"_s)->isChecked());
 
     QStringList keys;
     for (QAction *action : m_window->control<QMenu>(u"harpKey1"_s)->actions()) {
@@ -504,6 +510,68 @@ void PlayMenuTest::withoutSound()
     QCOMPARE(m_window->prompts->log,
         QStringList({ u"inform "_s + applicationTitle(QCoreApplication::applicationFilePath())
             + u"|音が出ません: 音声の出力先がありません"_s }));
+}
+
+void PlayMenuTest::metronomeClicksTheBeats_data()
+{
+    QTest::addColumn<int>("switches");
+    QTest::addColumn<QStringList>("expected");
+
+    // Three quarters and an eighth at tempo 300: a beat every 200 ms, none at the end.
+    const QStringList notes { u"on 72 at 0"_s, u"off 72 at 200"_s, u"on 74 at 200"_s,
+        u"off 74 at 600"_s, u"on 76 at 600"_s, u"off 76 at 700"_s };
+    QTest::newRow("off at start") << 0 << notes;
+    QTest::newRow("switched on") << 1
+                                 << QStringList { u"on 72 at 0"_s, u"click at 0"_s,
+                                        u"off 72 at 200"_s, u"on 74 at 200"_s, u"click at 200"_s,
+                                        u"click at 400"_s, u"off 74 at 600"_s, u"on 76 at 600"_s,
+                                        u"click at 600"_s, u"off 76 at 700"_s };
+    QTest::newRow("switched on and off again") << 2 << notes;
+}
+
+void PlayMenuTest::metronomeClicksTheBeats()
+{
+    QFETCH(int, switches);
+    QFETCH(QStringList, expected);
+
+    QAction *metronome = m_window->control<QAction>(u"metronome1"_s);
+    for (int i = 0; i < switches; ++i)
+        metronome->trigger();
+    QCOMPARE(metronome->isChecked(), switches % 2 == 1);
+    m_window->memo()->loadText(u" ド(４:ふ) レ(４:す)---- ミ(５:ふ)-"_s);
+    placeCursor(*m_window->memo(), 0);
+    playToEnd();
+    QCOMPARE(m_window->sound->log, expected);
+}
+
+void PlayMenuTest::concertPitchAsked_data()
+{
+    QTest::addColumn<std::optional<int>>("answer");
+    QTest::addColumn<double>("concertPitch");
+
+    QTest::newRow("cancelled keeps 440") << std::optional<int>() << 440.0;
+    QTest::newRow("442") << std::optional<int>(442) << 442.0;
+    QTest::newRow("lowest 430") << std::optional<int>(430) << 430.0;
+    QTest::newRow("above 450 held at 450") << std::optional<int>(500) << 450.0;
+    QTest::newRow("below 430 held at 430") << std::optional<int>(400) << 430.0;
+}
+
+// The output is tuned to 440 Hz from the start and to each pitch chosen, and the next question
+// offers the pitch in use.
+void PlayMenuTest::concertPitchAsked()
+{
+    QFETCH(std::optional<int>, answer);
+    QFETCH(double, concertPitch);
+
+    QCOMPARE(m_window->sound->concertPitch, 440.0);
+    m_window->prompts->numbers << answer << std::nullopt;
+    m_window->trigger("concertPitch1");
+    QCOMPARE(m_window->sound->concertPitch, concertPitch);
+    m_window->trigger("concertPitch1");
+    QCOMPARE(m_window->prompts->log,
+        QStringList({ u"number 基準ピッチ (A4 の周波数 Hz) 440"_s,
+            u"number 基準ピッチ (A4 の周波数 Hz) "_s + QString::number(concertPitch) }));
+    QCOMPARE(m_window->sound->concertPitch, concertPitch);
 }
 
 QTEST_MAIN(PlayMenuTest)
