@@ -300,7 +300,7 @@ void TForm1::createPlayMenu()
     noMicrophone1 = play->addAction(QString());
     noMicrophone1->setObjectName(QStringLiteral("noMicrophone1"));
     noMicrophone1->setEnabled(false);
-    noMicrophone1->setVisible(false);
+    showMicrophoneReason({});
     connect(m_listening.get(), &listen::Listening::failed, this, &TForm1::showMicrophoneReason);
     noSound1 = play->addAction(QString());
     noSound1->setObjectName(QStringLiteral("noSound1"));
