@@ -29,6 +29,7 @@
 #include "score/scoremarks.h"
 #include "score/transposecommand.h"
 #include "score/westerntab.h"
+#include "sound/livelistening.h"
 #include "sound/livesound.h"
 
 #include <QActionGroup>
@@ -98,14 +99,6 @@ private:
     QPrinter &m_printer;
 };
 
-// Stands in for the microphone until the listening is built in: it says so when asked to listen.
-class NoMicrophone : public sound::SoundInput {
-public:
-    void start(double) override { emit failed(QStringLiteral("この版では聴けません")); }
-    void stop() override { }
-    qint64 frameAt(qint64) const override { return 0; }
-};
-
 // Caption of plain message boxes and of the error box.
 QString title()
 {
@@ -118,7 +111,7 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
     std::unique_ptr<sound::SoundInput> input, QWidget *parent)
     : QMainWindow(parent),
       m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>(this)),
-      m_input(input ? std::move(input) : std::make_unique<NoMicrophone>())
+      m_input(input ? std::move(input) : std::make_unique<sound::LiveListening>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vintrope"));
@@ -615,7 +608,7 @@ void TForm1::harpKey1Click(int semitones)
 void TForm1::listen1Click()
 {
     if (!listen1->isChecked()) {
-        stopListening();
+        m_listening->stop();
         return;
     }
     showMicrophoneReason({});
@@ -625,7 +618,7 @@ void TForm1::listen1Click()
 
 void TForm1::stopListening()
 {
-    m_listening->stop();
+    m_listening->stopAtOnce();
 }
 
 void TForm1::metronome1Click()

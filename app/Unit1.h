@@ -129,7 +129,7 @@ private:
     void showSilenceReason();
     // Shows why the microphone cannot be used as the 再生 menu's first item; empty hides it.
     void showMicrophoneReason(const QString &reason);
-    // Ends listening, writing the note being played, before the score is changed otherwise.
+    // Ends listening, writing what was heard, before the score is changed otherwise.
     void stopListening();
     // The head of the printed pages: the score's title, and the tempo and key it sounds at.
     exports::ScoreHeading printedHeading() const;

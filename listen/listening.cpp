@@ -50,6 +50,9 @@ qint64 steadyNowNs()
         .count();
 }
 
+// How long a stop waits for the input to hand over the note being played.
+constexpr int closingMs = 500;
+
 QString unplayableMessage(int count)
 {
     return QStringLiteral("ハーモニカの音階表にない音が %1 個聞こえたので、書きませんでした。")
@@ -66,31 +69,39 @@ Listening::Listening(sound::SoundInput &input, sound::SoundOutput &output, Memo 
     connect(&m_input, &sound::SoundInput::noteHeard, this, &Listening::noteHeard);
     connect(&m_input, &sound::SoundInput::sounding, this, &Listening::markSounding);
     connect(&m_input, &sound::SoundInput::failed, this, [this](const QString &reason) {
-        if (!isOn())
+        if (m_state == State::Off)
             return;
+        const bool wasOn = isOn();
+        m_state = State::Closing;
+        endSounds();
         finish();
         emit failed(reason);
-        emit stopped();
+        if (wasOn)
+            emit stopped();
     });
+    m_closing.setSingleShot(true);
+    m_closing.setInterval(closingMs);
+    connect(&m_closing, &QTimer::timeout, this, &Listening::finish);
     m_memo.installEventFilter(this);
 }
 
 Listening::~Listening()
 {
     m_memo.removeEventFilter(this);
-    if (isOn()) {
-        // Nothing more is written while the window goes.
-        m_on = false;
+    if (isOn())
         m_input.stop();
-    }
+    // Nothing more is written while the window goes.
+    m_state = State::Off;
 }
 
 void Listening::start(const ListeningSettings &settings)
 {
     if (isOn())
         return;
+    if (m_state == State::Closing)
+        finish();
     m_settings = settings;
-    m_on = true;
+    m_state = State::On;
     m_keyMode.emplace(m_memo);
     m_writer.reset();
     m_gridStartNs.reset();
@@ -107,31 +118,50 @@ void Listening::stop()
 {
     if (!isOn())
         return;
+    m_state = State::Closing;
+    endSounds();
     m_input.stop();
-    // The input hands the note being played over as it stops, maybe queued: take it in before
-    // the last length is written.
+    if (m_state == State::Closing)
+        m_closing.start();
+    emit stopped();
+}
+
+void Listening::stopAtOnce()
+{
+    const bool wasOn = isOn();
+    if (wasOn) {
+        m_state = State::Closing;
+        endSounds();
+        m_input.stop();
+    }
+    // What the input has already said, queued to the GUI thread, still counts.
     QCoreApplication::sendPostedEvents(&m_input, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    if (!isOn())
-        return; // it failed meanwhile, and has finished
-    finish();
-    emit stopped();
+    if (m_state != State::Off)
+        finish();
+    if (wasOn)
+        emit stopped();
 }
 
 void Listening::finish()
 {
-    m_on = false;
+    m_state = State::Off;
+    m_closing.stop();
     const QList<WrittenStep> last = m_writer ? m_writer->finish() : QList<WrittenStep>();
     const int unplayable = m_writer ? m_writer->unplayableCount() : 0;
     m_writer.reset();
     m_keyMode.reset();
-    if (m_gridStartNs)
-        m_output.silence();
-    m_grid.setMarkedCell(std::nullopt);
     if (!last.isEmpty())
         m_enter(last);
     if (unplayable > 0)
         m_prompts.inform(m_caption, unplayableMessage(unplayable));
+}
+
+void Listening::endSounds()
+{
+    m_grid.setMarkedCell(std::nullopt);
+    if (m_gridStartNs)
+        m_output.silence();
 }
 
 HeardWriter &Listening::writer()
@@ -145,7 +175,7 @@ HeardWriter &Listening::writer()
 
 void Listening::noteHeard(const sound::HeardNote &note)
 {
-    if (!isOn())
+    if (m_state == State::Off)
         return;
     if (m_gridStartNs && !m_gridStartFrame)
         m_gridStartFrame = m_input.frameAt(*m_gridStartNs);
@@ -180,7 +210,7 @@ bool Listening::eventFilter(QObject *watched, QEvent *event)
                 && !static_cast<QInputMethodEvent *>(event)->commitString().isEmpty());
         // Off first, so the last note is written before the typed text lands.
         if (typing)
-            stop();
+            stopAtOnce();
     }
     return QObject::eventFilter(watched, event);
 }

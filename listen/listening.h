@@ -13,6 +13,7 @@
 #include "sound/soundinput.h"
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,10 +43,15 @@ public:
         UserPrompts &prompts, QString caption, Enter enter, QObject *parent = nullptr);
     ~Listening() override;
 
-    bool isOn() const { return m_on; }
+    bool isOn() const { return m_state == State::On; }
     void start(const ListeningSettings &settings);
-    // Does nothing while listening is off.
+    // Turns listening off as the player asks: the note being played ends, and is written when
+    // the input hands it over, which it does on a thread of its own soon after; its length and
+    // the count of notes not written follow then. Does nothing while listening is off.
     void stop();
+    // Turns listening off and writes what was heard at once, before the score is changed
+    // otherwise: a note the input has not handed over yet is not written.
+    void stopAtOnce();
 
 signals:
     // Listening went off, by stop() or by itself.
@@ -59,7 +65,9 @@ protected:
 private:
     void noteHeard(const sound::HeardNote &note);
     void markSounding(int key);
-    // Writes the last note's length, clears the mark and says what could not be written.
+    // As listening goes off: the mark cleared, the metronome silenced.
+    void endSounds();
+    // Writes the last note's length and says what could not be written.
     void finish();
     // The writer, made at the first note written, on the grid known by then.
     HeardWriter &writer();
@@ -72,7 +80,10 @@ private:
     QString m_caption;
     Enter m_enter;
     ListeningSettings m_settings;
-    bool m_on = false;
+    // Closing: off, but taking the note the input still hands over.
+    enum class State { Off, On, Closing };
+    State m_state = State::Off;
+    QTimer m_closing;
     // While listening: what is written, and the key mode of the score's end.
     std::unique_ptr<HeardWriter> m_writer;
     std::optional<ScoreKeyMode> m_keyMode;

@@ -38,6 +38,10 @@ PulseLibrary::Loaded PulseLibrary::load(const QByteArray &fileName)
             VINTROPE_RESOLVE(pa_stream_write)
             VINTROPE_RESOLVE(pa_stream_cork)
             VINTROPE_RESOLVE(pa_operation_unref)
+            VINTROPE_RESOLVE(pa_stream_connect_record)
+            VINTROPE_RESOLVE(pa_stream_set_read_callback)
+            VINTROPE_RESOLVE(pa_stream_peek)
+            VINTROPE_RESOLVE(pa_stream_drop)
 #undef VINTROPE_RESOLVE
             return nullptr;
         });

@@ -1,6 +1,7 @@
 // libpulse, loaded at run time rather than linked, as FluidSynth is (sound/fluidsynthlibrary.h):
 // linked, it would bring D-Bus and its other libraries into every start of the program. The audio
-// output loads it on the sound's loading thread. PipeWire desktops serve the same API.
+// output loads it on the sound's loading thread, the input on the listening thread. PipeWire
+// desktops serve the same API.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +10,7 @@
 
 namespace sound {
 
-// The libpulse functions the audio output calls, named as libpulse names them.
+// The libpulse functions the audio output and input call, named as libpulse names them.
 struct PulseLibrary {
     // Debian's libpulse0.
     static constexpr const char *installed = "libpulse.so.0";
@@ -46,6 +47,10 @@ struct PulseLibrary {
     decltype(&::pa_stream_write) pa_stream_write = nullptr;
     decltype(&::pa_stream_cork) pa_stream_cork = nullptr;
     decltype(&::pa_operation_unref) pa_operation_unref = nullptr;
+    decltype(&::pa_stream_connect_record) pa_stream_connect_record = nullptr;
+    decltype(&::pa_stream_set_read_callback) pa_stream_set_read_callback = nullptr;
+    decltype(&::pa_stream_peek) pa_stream_peek = nullptr;
+    decltype(&::pa_stream_drop) pa_stream_drop = nullptr;
 };
 
 } // namespace sound

@@ -1,5 +1,5 @@
-// Where the window hears notes from: the microphone (sound/livelistening.h) in the program, a
-// script in the tests, so window tests need no audio server.
+// What the window listens to: the microphone through aubio (sound/livelistening.h) in the
+// program, a scripted input in the tests, so window tests need no audio server.
 #pragma once
 
 #include "sound/heardnote.h"
@@ -12,19 +12,22 @@ namespace sound {
 class SoundInput : public QObject {
     Q_OBJECT
 public:
-    // Starts listening, at A4 = concertPitch Hz.
+    // Starts listening, with A4 at `concertPitch` Hz. Every signal arrives on the GUI thread,
+    // which never waits for the input.
     virtual void start(double concertPitch) = 0;
-    // Ends the note being played (its noteHeard comes before this returns or right after), then
-    // nothing more is heard.
+    // Stops listening. The note being played ends there: its noteHeard comes before this returns
+    // or soon after, and then nothing more until the next start.
     virtual void stop() = 0;
-    // The input frame heard at that std::chrono::steady_clock time, in nanoseconds.
+    // The frame of the input heard at `steadyNs` on std::chrono::steady_clock, counted as
+    // HeardNote's frames are; 0 before any is heard.
     virtual qint64 frameAt(qint64 steadyNs) const = 0;
 
 signals:
-    // The key now sounding, as soon as it is sure; 0 when nothing sounds.
+    // The key sounding now, as soon as it is sure; 0 when nothing sounds.
     void sounding(int key);
+    // A note that has ended.
     void noteHeard(sound::HeardNote note);
-    // Listening cannot go on, and has stopped; reason in Japanese.
+    // Listening cannot go on, and why, in Japanese; the input has stopped.
     void failed(QString reason);
 };
 

@@ -22,6 +22,8 @@ private slots:
     void writesWhatIsPlayed();
     void heardNotesAreNeverSounded();
     void unplayableNotesAreCountedOnce();
+    void noteHandedOverAfterTheStopIsWritten();
+    void listeningAgainRightAfterTheStop();
     void failingInputIsShownAndTurnsListeningOff();
     void listeningAgainClearsTheReason();
     void typingTurnsListeningOff_data();
@@ -99,7 +101,8 @@ void ListeningTest::writesWhatIsPlayed()
 
     QVERIFY(!listen1()->isChecked());
     QCOMPARE(m_window->input->log, QStringList({ u"start 440"_s, u"stop"_s }));
-    QTEST(m_window->memo()->text(), "score");
+    QFETCH(QString, score);
+    QTRY_COMPARE(m_window->memo()->text(), score);
     QVERIFY(m_window->prompts->log.isEmpty());
 }
 
@@ -110,7 +113,7 @@ void ListeningTest::heardNotesAreNeverSounded()
     m_window->input->held = sound::HeardNote { 74, 600 * 441 / 10, 1200 * 441 / 10 };
     listen1()->trigger();
 
-    QCOMPARE(m_window->memo()->text(), u" ド(４:ふ)-- レ(４:す)--"_s);
+    QTRY_COMPARE(m_window->memo()->text(), u" ド(４:ふ)-- レ(４:す)--"_s);
     QVERIFY(m_window->sound->log.isEmpty());
 }
 
@@ -123,7 +126,7 @@ void ListeningTest::unplayableNotesAreCountedOnce()
     QVERIFY(m_window->prompts->log.isEmpty());
     listen1()->trigger();
 
-    QCOMPARE(m_window->prompts->log.size(), 1);
+    QTRY_COMPARE(m_window->prompts->log.size(), 1);
     QVERIFY(m_window->prompts->log.constFirst().contains(u" 2 "_s));
     QCOMPARE(m_window->memo()->text(), u" ド(４:ふ)--"_s);
 
@@ -132,7 +135,35 @@ void ListeningTest::unplayableNotesAreCountedOnce()
     startListening();
     m_window->input->hear(72, 0, 580);
     listen1()->trigger();
+    QTRY_COMPARE(m_window->memo()->text(), u" ド(４:ふ)-- ド(４:ふ)--"_s);
     QVERIFY(m_window->prompts->log.isEmpty());
+}
+
+void ListeningTest::noteHandedOverAfterTheStopIsWritten()
+{
+    startListening();
+    m_window->input->hear(72, 0, 580);
+    listen1()->trigger();
+    QCOMPARE(m_window->memo()->text(), u" ド(４:ふ)"_s);
+    // The input's thread hands the note being played over a moment after the stop.
+    m_window->input->hear(74, 600, 1180);
+    QTRY_COMPARE(m_window->memo()->text(), u" ド(４:ふ)-- レ(４:す)--"_s);
+}
+
+void ListeningTest::listeningAgainRightAfterTheStop()
+{
+    startListening();
+    m_window->input->hear(72, 0, 580);
+    listen1()->trigger();
+    startListening();
+    // The first listening is written out before the second begins, on a grid of its own.
+    QCOMPARE(m_window->memo()->text(), u" ド(４:ふ)--"_s);
+    m_window->input->hear(74, 5000, 5280);
+    m_window->trigger("stop1"); // no effect on listening
+    QVERIFY(listen1()->isChecked());
+    m_window->trigger("play1");
+    QVERIFY(!listen1()->isChecked());
+    QCOMPARE(m_window->memo()->text(), u" ド(４:ふ)-- レ(４:す)-"_s);
 }
 
 void ListeningTest::failingInputIsShownAndTurnsListeningOff()
@@ -246,6 +277,9 @@ void ListeningTest::commandsTurnListeningOff()
     QVERIFY(!listen1()->isChecked());
     QCOMPARE(m_window->input->log, QStringList({ u"start 440"_s, u"stop"_s }));
     QCOMPARE(m_window->memo()->text(), u" ド(４:ふ)-- レ(４:す)--"_s);
+    // What the input says afterwards is too late for a score that may be another by now.
+    m_window->input->hear(76, 1200, 1780);
+    QCOMPARE(m_window->memo()->text(), u" ド(４:ふ)-- レ(４:す)--"_s);
 }
 
 void ListeningTest::heardNoteIsMarked_data()
@@ -319,8 +353,9 @@ void ListeningTest::listeningTakesTheMenusSettings()
     // On the grid after the count-in of 2 s, a G harmonica's G is hole 1 blown.
     m_window->input->hear(55, 2000, 2490);
     listen1()->trigger();
-    QCOMPARE(m_window->memo()->text(), u" ド(１:ふ)--"_s);
+    // The clicks end with listening.
     QCOMPARE(m_window->sound->log.constLast(), u"silence"_s);
+    QTRY_COMPARE(m_window->memo()->text(), u" ド(１:ふ)--"_s);
 }
 
 void ListeningTest::metronomeCountsInAndSetsTheGrid_data()
@@ -363,7 +398,7 @@ void ListeningTest::metronomeCountsInAndSetsTheGrid()
     listening.start({ 100, 0, 440, metronome });
     for (const QList<int> &note : notes)
         input.hear(note[0], note[1], note[2]);
-    listening.stop();
+    listening.stopAtOnce();
 
     QString score;
     for (const listen::WrittenStep &step : written)

@@ -34,7 +34,7 @@ echo "package: $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for needed in fonts-ipafont-gothic qt6-translations-l10n fluid-soundfont-gm libfluidsynth3 \
-    libqt6core6 libqt6gui6 libqt6widgets6 libzip4; do
+    libqt6core6 libqt6gui6 libqt6widgets6 libzip4 libaubio5; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)

@@ -1,0 +1,167 @@
+#include "sound/livelistening.h"
+
+#include "sound/audioinput.h"
+#include "sound/notehearing.h"
+
+#include <QThread>
+#include <chrono>
+
+namespace sound {
+
+namespace {
+
+qint64 steadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+// A run's input and hearing, made and ended on the listening thread.
+struct LiveListening::Run {
+    std::unique_ptr<NoteHearing> hearing;
+    std::unique_ptr<AudioInput> input;
+};
+
+LiveListening::LiveListening(QByteArray pulse, QByteArray aubio, QObject *parent)
+    : m_pulseFile(std::move(pulse)), m_aubioFile(std::move(aubio))
+{
+    setParent(parent);
+}
+
+LiveListening::~LiveListening()
+{
+    if (!m_thread)
+        return;
+    QMetaObject::invokeMethod(m_worker, [this] { stopRun(); });
+    m_thread->quit();
+    m_thread->wait();
+    delete m_worker;
+}
+
+void LiveListening::start(double concertPitch)
+{
+    if (m_listening)
+        return;
+    m_listening = true;
+    const int run = ++m_runNumber;
+    if (!m_thread) {
+        m_thread = new QThread(this);
+        m_worker = new QObject;
+        m_worker->moveToThread(m_thread);
+        m_thread->start();
+    }
+    QMetaObject::invokeMethod(m_worker, [this, run, concertPitch] { startRun(run, concertPitch); });
+}
+
+void LiveListening::stop()
+{
+    if (!m_listening)
+        return;
+    m_listening = false;
+    QMetaObject::invokeMethod(m_worker, [this] { stopRun(); });
+}
+
+qint64 LiveListening::frameAt(qint64 steadyNs) const
+{
+    const std::lock_guard lock(m_clockMutex);
+    if (m_framesNs == 0)
+        return 0;
+    return m_frames + (steadyNs - m_framesNs) * NoteHearing::sampleRate / 1'000'000'000;
+}
+
+void LiveListening::startRun(int run, double concertPitch)
+{
+    stopRun();
+    {
+        const std::lock_guard lock(m_clockMutex);
+        m_frames = 0;
+        m_framesNs = 0;
+    }
+    if (!m_pulse) {
+        const PulseLibrary::Loaded pulse = PulseLibrary::load(m_pulseFile);
+        if (!pulse.library) {
+            fail(run, pulse.reason);
+            return;
+        }
+        m_pulse = pulse.library;
+    }
+    if (!m_aubio) {
+        const AubioLibrary::Loaded aubio = AubioLibrary::load(m_aubioFile);
+        if (!aubio.library) {
+            fail(run, aubio.reason);
+            return;
+        }
+        m_aubio = aubio.library;
+    }
+    auto next = std::make_unique<Run>();
+    // Called on the input thread; each queued to the GUI thread, in the order heard.
+    NoteHearing::Events heard;
+    heard.sounding
+        = [this, run](int key) { take(run, false, [this, key] { emit sounding(key); }); };
+    heard.heard = [this, run](const HeardNote &note) {
+        take(run, true, [this, note] { emit noteHeard(note); });
+    };
+    next->hearing = std::make_unique<NoteHearing>(*m_aubio, concertPitch, std::move(heard));
+    NoteHearing *hearing = next->hearing.get();
+    AudioInput::Opened opened = AudioInput::open(*m_pulse,
+        { [this, hearing](const float *samples, int frames) {
+             hearing->feed(samples, frames);
+             counted(frames);
+         },
+            [this, run](const QString &reason) { fail(run, reason); } });
+    if (!opened.input) {
+        fail(run, opened.reason);
+        return;
+    }
+    next->input = std::move(opened.input);
+    m_run = std::move(next);
+}
+
+void LiveListening::stopRun()
+{
+    if (!m_run)
+        return;
+    // The note being played ends with the run, heard before anything the next run says.
+    NoteHearing *hearing = m_run->hearing.get();
+    m_run->input->stop([hearing] { hearing->finish(); });
+    m_run.reset();
+}
+
+void LiveListening::counted(int frames)
+{
+    const std::lock_guard lock(m_clockMutex);
+    m_frames += frames;
+    m_framesNs = steadyNowNs();
+}
+
+void LiveListening::take(int run, bool final, const std::function<void()> &say)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, run, final, say] {
+            // After a stop, only the last note of the run still comes.
+            if (run == m_runNumber && (m_listening || final))
+                say();
+        },
+        Qt::QueuedConnection);
+}
+
+void LiveListening::fail(int run, const QString &reason)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, run, reason] {
+            if (run != m_runNumber || !m_listening)
+                return;
+            m_listening = false;
+            ++m_runNumber;
+            QMetaObject::invokeMethod(m_worker, [this] { stopRun(); });
+            emit failed(reason);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace sound

@@ -1,0 +1,63 @@
+// The program's listening: the default source of the sound server (sound/audioinput.h) heard by
+// aubio (sound/notehearing.h). libpulse and aubio are loaded on the listening thread at the first
+// start, never when the program starts; that thread also opens and closes the input, so the GUI
+// thread never waits for the server. The input's own thread feeds the hearing, and what it hears
+// reaches the GUI thread as queued signals.
+//
+// Each start is a run with a number of its own: whatever a run says after the next has started,
+// or after it failed, is dropped.
+#pragma once
+
+#include "sound/aubiolibrary.h"
+#include "sound/pulselibrary.h"
+#include "sound/soundinput.h"
+
+#include <QByteArray>
+#include <memory>
+#include <mutex>
+
+class QThread;
+
+namespace sound {
+
+class LiveListening : public SoundInput {
+    Q_OBJECT
+public:
+    // Listens through libpulse's library file `pulse` and aubio's file `aubio`.
+    explicit LiveListening(QByteArray pulse = PulseLibrary::installed,
+        QByteArray aubio = AubioLibrary::installed, QObject *parent = nullptr);
+    ~LiveListening() override;
+
+    void start(double concertPitch) override;
+    void stop() override;
+    qint64 frameAt(qint64 steadyNs) const override;
+
+private:
+    // The listening thread's own.
+    struct Run;
+    void startRun(int run, double concertPitch);
+    void stopRun();
+    // On the GUI thread: what run `run` said, taken if it is still the latest.
+    void take(int run, bool final, const std::function<void()> &say);
+    void fail(int run, const QString &reason);
+    void counted(int frames);
+
+    QByteArray m_pulseFile;
+    QByteArray m_aubioFile;
+    QThread *m_thread = nullptr;
+    QObject *m_worker = nullptr; // lives on m_thread: what is queued to it runs there
+    std::unique_ptr<Run> m_run;
+    const PulseLibrary *m_pulse = nullptr;
+    const AubioLibrary *m_aubio = nullptr;
+
+    // The GUI thread's.
+    int m_runNumber = 0;
+    bool m_listening = false;
+
+    // The input's clock: frames heard, and when the latest came on the steady clock.
+    mutable std::mutex m_clockMutex;
+    qint64 m_frames = 0;
+    qint64 m_framesNs = 0;
+};
+
+} // namespace sound

@@ -1,0 +1,329 @@
+#include "sound/notehearing.h"
+
+#include "sound/aubiolibrary.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sound {
+
+namespace {
+
+// The harmonicas of every key, bends and overblows included, sound within these keys.
+constexpr double lowestKey = 50;
+constexpr double highestKey = 108;
+// YIN's confidence below which a hop's pitch is not taken: breath and noise stay below it.
+constexpr double minimumConfidence = 0.8;
+// Quieter hops are silence, whatever their pitch.
+constexpr double silenceLevel = -60;
+// A note ends where its level falls this far below its loudest.
+constexpr double releaseDrop = 12;
+// A note goes on through this many hops without a sure pitch (a breath's noise, a click).
+constexpr int maximumQuietHops = 6;
+// A note after another has ended starts this much louder than the quietest since.
+constexpr double riseAfterEnd = 6;
+// Hops that must agree before a key is sure.
+constexpr int agreeingHops = 2;
+// A change of pitch this large from one hop to the next is a new note; a slide or vibrato moves
+// less in a hop.
+constexpr double jumpSemitones = 0.6;
+// An attack on the same pitch is a new note when the level rises this much from a dip, for this
+// many hops (a click's rise is shorter).
+constexpr double repeatRise = 4;
+constexpr int riseHops = 3;
+// A note's own attack and the detector's first guesses at its pitch come within this time of its
+// start.
+constexpr qint64 settleFrames = NoteHearing::sampleRate * 80 / 1000;
+// How far an onset may come before a change of pitch and still be its attack.
+constexpr qint64 onsetReachFrames = NoteHearing::windowFrames;
+
+} // namespace
+
+NoteHearing::NoteHearing(const AubioLibrary &aubio, double concertPitch, Events events)
+    : m_aubio(aubio), m_concertPitch(concertPitch), m_events(std::move(events)),
+      m_hopSamples(hopFrames)
+{
+    m_pitch = m_aubio.new_aubio_pitch("yinfast", windowFrames, hopFrames, sampleRate);
+    m_aubio.aubio_pitch_set_unit(m_pitch, "Hz");
+    m_aubio.aubio_pitch_set_silence(m_pitch, silenceLevel);
+    m_onset = m_aubio.new_aubio_onset("hfc", 1024, hopFrames, sampleRate);
+    m_aubio.aubio_onset_set_silence(m_onset, silenceLevel);
+    m_aubio.aubio_onset_set_minioi_ms(m_onset, 50);
+}
+
+NoteHearing::~NoteHearing()
+{
+    if (m_pitch)
+        m_aubio.del_aubio_pitch(m_pitch);
+    if (m_onset)
+        m_aubio.del_aubio_onset(m_onset);
+}
+
+void NoteHearing::feed(const float *samples, int frames)
+{
+    while (frames > 0) {
+        const int taken = std::min(frames, hopFrames - m_filled);
+        std::copy(samples, samples + taken, m_hopSamples.begin() + m_filled);
+        m_filled += taken;
+        samples += taken;
+        frames -= taken;
+        if (m_filled == hopFrames) {
+            analyse();
+            m_filled = 0;
+        }
+    }
+}
+
+void NoteHearing::finish()
+{
+    if (m_playing)
+        end(m_frames, true);
+    say(0);
+}
+
+void NoteHearing::analyse()
+{
+    fvec_t input { uint_t(hopFrames), m_hopSamples.data() };
+    smpl_t found = 0;
+    fvec_t output { 1, &found };
+
+    Hop hop;
+    m_frames += hopFrames;
+    hop.endFrame = m_frames;
+    double energy = 0;
+    for (const float sample : m_hopSamples)
+        energy += double(sample) * sample;
+    hop.level = 10 * std::log10(energy / hopFrames + 1e-20);
+
+    m_aubio.aubio_pitch_do(m_pitch, &input, &output);
+    const double hz = found;
+    if (hz > 0 && m_aubio.aubio_pitch_get_confidence(m_pitch) >= minimumConfidence
+        && hop.level > silenceLevel) {
+        const double pitch = 69 + 12 * std::log2(hz / m_concertPitch);
+        if (pitch >= lowestKey && pitch <= highestKey)
+            hop.pitch = pitch;
+    }
+
+    found = 0;
+    m_aubio.aubio_onset_do(m_onset, &input, &output);
+    if (found > 0)
+        m_lastOnset = qint64(m_aubio.aubio_onset_get_last(m_onset));
+
+    m_history[std::size_t(m_hops % int(m_history.size()))] = hop;
+    ++m_hops;
+    track(hop);
+}
+
+void NoteHearing::track(const Hop &hop)
+{
+    const qint64 hopStart = hop.endFrame - hopFrames;
+    m_quietest = m_playing ? hop.level : std::min(m_quietest, hop.level);
+    if (m_playing && hop.level < m_note.peakLevel - releaseDrop) {
+        end(hopStart, true);
+        m_candidate = 0;
+        return;
+    }
+    if (hop.pitch == 0) {
+        m_candidate = 0;
+        if (m_playing && ++m_quietHops >= maximumQuietHops)
+            end(hopStart - qint64(maximumQuietHops - 1) * hopFrames, true);
+        return;
+    }
+    m_quietHops = 0;
+    if (m_interrupted) {
+        const int heard = int(std::lround(hop.pitch));
+        if (heard == m_interrupted->key || std::abs(heard - m_interrupted->key) == 12) {
+            // Back to the pitch before a sound too short to be a note (a click, a crack): the
+            // note before goes on.
+            m_note = *m_interrupted;
+            m_interrupted.reset();
+            m_candidate = 0;
+            say(m_note.key);
+            return;
+        }
+        if (hopStart - m_note.startFrame >= minimumNoteFrames) {
+            tell(*m_interrupted, m_note.startFrame);
+            m_interrupted.reset();
+        }
+    }
+    const int key = keyOf(hop.pitch, hopStart);
+    if (m_playing && key == m_note.key) {
+        m_candidate = 0;
+        m_note.lastPitch = hop.pitch;
+        // A level held over a few hops: a click's does not count.
+        m_note.peakLevel = std::max(m_note.peakLevel, heldLevel());
+        // An attack on the same pitch after a dip: the same note played again.
+        if (m_lastOnset > m_note.startFrame + settleFrames
+            && hop.endFrame - m_lastOnset < onsetReachFrames) {
+            const qint64 dip = quietestStart(m_lastOnset - onsetReachFrames);
+            if (dip > m_note.startFrame && hopsAbove(dip, levelAt(dip) + repeatRise) >= riseHops) {
+                end(dip, false);
+                begin(dip, key, hop.pitch, hop.level);
+            }
+        }
+        return;
+    }
+    if (key == m_candidate) {
+        ++m_candidateHops;
+    } else {
+        m_candidate = key;
+        m_candidateHops = 1;
+        m_candidateFrame = hopStart;
+        m_candidateJump = m_playing ? std::abs(hop.pitch - m_note.lastPitch) : 0;
+    }
+    if (m_candidateHops < agreeingHops)
+        return;
+    m_candidate = 0;
+    if (!m_playing) {
+        // The tail of the note that ended fades; a new note rises above it.
+        if (hop.level < m_quietest + riseAfterEnd)
+            return;
+        begin(attackStart(m_lastEnd), key, hop.pitch, hop.level);
+        return;
+    }
+    // A note's own attack is found a little after it began; a later one is another note's.
+    const bool attacked = m_lastOnset >= m_candidateFrame - onsetReachFrames
+        && m_lastOnset > m_note.startFrame + settleFrames;
+    const bool young = hopStart - m_note.startFrame < settleFrames;
+    if (!(young && std::abs(key - m_note.key) == 12)
+        && (m_candidateJump >= jumpSemitones || attacked)) {
+        // Another note: it began where the sound dipped between the two. The note before is told
+        // once this one has lasted long enough to be a note.
+        const qint64 at
+            = std::max(quietestStart(m_candidateFrame - windowFrames), m_note.startFrame + 1);
+        if (m_interrupted)
+            tell(*m_interrupted, m_note.startFrame);
+        m_interrupted = m_note;
+        m_interrupted->heldFrames[m_note.key] += std::max<qint64>(0, at - m_note.heldSince);
+        m_interrupted->heldSince = at;
+        begin(at, key, hop.pitch, hop.level);
+        return;
+    }
+    // The same note sliding or wavering to another key.
+    m_note.heldFrames[m_note.key] += m_candidateFrame - m_note.heldSince;
+    m_note.heldSince = m_candidateFrame;
+    m_note.key = key;
+    m_note.lastPitch = hop.pitch;
+    say(key);
+}
+
+int NoteHearing::keyOf(double pitch, qint64 frame) const
+{
+    const int key = int(std::lround(pitch));
+    // The detector's octave errors fold back onto the note being played, once it has settled on
+    // its key; before, the octave it holds longest is its own.
+    if (m_playing && std::abs(key - m_note.key) == 12 && frame - m_note.heldSince >= settleFrames)
+        return m_note.key;
+    return key;
+}
+
+void NoteHearing::begin(qint64 startFrame, int key, double pitch, double level)
+{
+    m_playing = true;
+    m_quietHops = 0;
+    m_note = Note();
+    m_note.startFrame = startFrame;
+    m_note.key = key;
+    m_note.lastPitch = pitch;
+    m_note.peakLevel = level;
+    m_note.heldSince = startFrame;
+    say(key);
+}
+
+void NoteHearing::end(qint64 endFrame, bool silent)
+{
+    m_playing = false;
+    m_lastEnd = endFrame;
+    if (m_interrupted) {
+        tell(*m_interrupted, m_note.startFrame);
+        m_interrupted.reset();
+    }
+    tell(m_note, endFrame);
+    if (silent)
+        say(0);
+}
+
+void NoteHearing::tell(Note note, qint64 endFrame)
+{
+    if (endFrame - note.startFrame < minimumNoteFrames || !m_events.heard)
+        return;
+    note.heldFrames[note.key] += std::max<qint64>(0, endFrame - note.heldSince);
+    const auto longest = std::max_element(note.heldFrames.begin(), note.heldFrames.end(),
+        [](const auto &a, const auto &b) { return a.second < b.second; });
+    m_events.heard(HeardNote { longest->first, note.startFrame, endFrame });
+}
+
+void NoteHearing::say(int key)
+{
+    if (key == m_said)
+        return;
+    m_said = key;
+    if (m_events.sounding)
+        m_events.sounding(key);
+}
+
+qint64 NoteHearing::attackStart(qint64 notBefore) const
+{
+    const int size = int(m_history.size());
+    const Hop &latest = m_history[std::size_t((m_hops - 1) % size)];
+    qint64 start = latest.endFrame - hopFrames;
+    for (int back = 1; back < std::min(m_hops, size); ++back) {
+        const Hop &hop = m_history[std::size_t((m_hops - 1 - back) % size)];
+        if (hop.endFrame <= notBefore || hop.level < latest.level - releaseDrop)
+            break;
+        start = hop.endFrame - hopFrames;
+    }
+    return std::max(start, notBefore);
+}
+
+qint64 NoteHearing::quietestStart(qint64 from) const
+{
+    const int size = int(m_history.size());
+    double quietest = 0;
+    qint64 start = from;
+    for (int back = 0; back < std::min(m_hops, size); ++back) {
+        const Hop &hop = m_history[std::size_t((m_hops - 1 - back) % size)];
+        if (hop.endFrame - hopFrames < from)
+            break;
+        if (hop.level <= quietest) {
+            quietest = hop.level;
+            start = hop.endFrame - hopFrames;
+        }
+    }
+    return start;
+}
+
+double NoteHearing::heldLevel() const
+{
+    const int size = int(m_history.size());
+    double held = 0;
+    for (int back = 0; back < std::min({ 3, m_hops, size }); ++back)
+        held = std::min(held, m_history[std::size_t((m_hops - 1 - back) % size)].level);
+    return held;
+}
+
+int NoteHearing::hopsAbove(qint64 frame, double level) const
+{
+    const int size = int(m_history.size());
+    int count = 0;
+    for (int back = 0; back < std::min(m_hops, size); ++back) {
+        const Hop &hop = m_history[std::size_t((m_hops - 1 - back) % size)];
+        if (hop.endFrame - hopFrames <= frame)
+            break;
+        count += hop.level >= level;
+    }
+    return count;
+}
+
+double NoteHearing::levelAt(qint64 frame) const
+{
+    const int size = int(m_history.size());
+    for (int back = 0; back < std::min(m_hops, size); ++back) {
+        const Hop &hop = m_history[std::size_t((m_hops - 1 - back) % size)];
+        if (hop.endFrame - hopFrames <= frame)
+            return hop.level;
+    }
+    return 0;
+}
+
+} // namespace sound

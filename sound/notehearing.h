@@ -1,0 +1,124 @@
+// Hears the notes of one harmonica in the samples fed to it: aubio's pitch and onset detectors run
+// over each hop of the input, and a tracker turns what they say into notes.
+//
+//   samples -> hops of hopFrames -> pitch (YIN over windowFrames), level, onsets
+//           -> sounding(key) as soon as two hops agree, sounding(0) when the sound stops
+//           -> heard(note) once per note, when it ends
+//
+// What makes a new note: sound after silence; a jump to another pitch, or an attack (an onset
+// after a dip in the level) on the same pitch. What does not: vibrato, and a slide, whose pitch
+// moves a little from hop to hop (the note is written at the pitch it held longest); a sound
+// shorter than minimumNoteFrames (a click, a blip, a breath); a hop an octave from the note's
+// pitch, the detector's usual error.
+//
+// Not a QObject: whoever owns it feeds it on one thread, and its events are called on that thread
+// from inside feed() and finish().
+#pragma once
+
+#include "sound/heardnote.h"
+
+#include <QtGlobal>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+struct _aubio_onset_t;
+struct _aubio_pitch_t;
+
+namespace sound {
+
+struct AubioLibrary;
+
+class NoteHearing {
+public:
+    static constexpr int sampleRate = 44100;
+    // The pitch detector's analysis window and the step between two analyses.
+    static constexpr int windowFrames = 2048;
+    static constexpr int hopFrames = 256;
+    // Shorter sounds are no notes; a sound is measured from its attack to where it has faded by
+    // a quarter of its level, so a blip played for 30 ms sounds for about 60.
+    static constexpr qint64 minimumNoteFrames = sampleRate * 70 / 1000;
+
+    struct Events {
+        // The key now sounding, as soon as the detector is sure of it; 0 when nothing sounds.
+        std::function<void(int key)> sounding;
+        // A note that has ended.
+        std::function<void(const HeardNote &)> heard;
+    };
+
+    NoteHearing(const AubioLibrary &aubio, double concertPitch, Events events);
+    ~NoteHearing();
+    NoteHearing(const NoteHearing &) = delete;
+    NoteHearing &operator=(const NoteHearing &) = delete;
+
+    // Hears the next `frames` samples, mono at sampleRate.
+    void feed(const float *samples, int frames);
+    // Ends the note being played now, as if silence followed.
+    void finish();
+
+private:
+    // What the detectors said of one hop.
+    struct Hop {
+        qint64 endFrame = 0;
+        double level = -200; // dB of full scale, over the hop alone
+        double pitch = 0; // fractional MIDI key at the concert pitch, 0 when none is sure
+    };
+    struct Note {
+        qint64 startFrame = 0;
+        int key = 0; // the key it holds now
+        double lastPitch = 0;
+        double peakLevel = -200;
+        qint64 heldSince = 0; // where it began to hold `key`
+        std::map<int, qint64> heldFrames; // frames held at each key before that
+    };
+
+    void analyse();
+    void track(const Hop &hop);
+    int keyOf(double pitch, qint64 frame) const;
+    void begin(qint64 startFrame, int key, double pitch, double level);
+    // Ends the note at `endFrame`; `silent` when nothing follows it.
+    void end(qint64 endFrame, bool silent);
+    // Tells `note`, ending at `endFrame`, if it is long enough to be a note.
+    void tell(Note note, qint64 endFrame);
+    void say(int key);
+    // Where the sound now heard began: the hops back from the latest that are about as loud, not
+    // before `notBefore`.
+    qint64 attackStart(qint64 notBefore) const;
+    // The start of the quietest hop from `from` to the latest.
+    qint64 quietestStart(qint64 from) const;
+    // The level of the quietest of the latest three hops.
+    double heldLevel() const;
+    // How many hops after the one that holds `frame` are at `level` or louder.
+    int hopsAbove(qint64 frame, double level) const;
+    // The level of the hop that holds `frame`.
+    double levelAt(qint64 frame) const;
+
+    const AubioLibrary &m_aubio;
+    double m_concertPitch;
+    Events m_events;
+    _aubio_pitch_t *m_pitch = nullptr;
+    _aubio_onset_t *m_onset = nullptr;
+    std::vector<float> m_hopSamples;
+    int m_filled = 0;
+    qint64 m_frames = 0; // frames analysed
+    std::array<Hop, 32> m_history {}; // the latest hops, each overwriting the oldest
+    int m_hops = 0;
+    qint64 m_lastOnset = -1; // the frame of the latest attack the onset detector found
+
+    bool m_playing = false;
+    Note m_note;
+    // The note before m_note, while m_note is too short to be sure it is one.
+    std::optional<Note> m_interrupted;
+    qint64 m_lastEnd = 0;
+    double m_quietest = -200; // the level of the quietest hop since the latest note ended
+    int m_candidate = 0; // a key not yet sure, heard in the latest m_candidateHops hops
+    int m_candidateHops = 0;
+    qint64 m_candidateFrame = 0;
+    double m_candidateJump = 0; // semitones from the pitch before it to its first hop
+    int m_quietHops = 0;
+    int m_said = 0;
+};
+
+} // namespace sound

@@ -1,0 +1,85 @@
+// The live listening when it cannot listen: no libpulse, no aubio, no sound server. Each says why
+// once, in Japanese, on the GUI thread, and leaves the listening stopped, so a start after it
+// tries again.
+#include "sound/livelistening.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class LiveListeningTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cannotListen_data();
+    void cannotListen();
+    void stopBeforeItFails();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void LiveListeningTest::initTestCase()
+{
+    // No server answers on this socket.
+    QVERIFY(m_dir.isValid());
+    qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + m_dir.filePath(u"none"_s)));
+}
+
+void LiveListeningTest::cannotListen_data()
+{
+    QTest::addColumn<QByteArray>("pulse");
+    QTest::addColumn<QByteArray>("aubio");
+    QTest::addColumn<QString>("reasonHas");
+
+    QTest::newRow("no libpulse") << QByteArray("libpulse-missing.so.0")
+                                 << QByteArray(sound::AubioLibrary::installed) << u"libpulse0"_s;
+    QTest::newRow("no aubio") << QByteArray(sound::PulseLibrary::installed)
+                              << QByteArray("libaubio-missing.so.5") << u"libaubio5"_s;
+    QTest::newRow("a library without aubio's functions")
+        << QByteArray(sound::PulseLibrary::installed) << QByteArray(sound::PulseLibrary::installed)
+        << u"new_aubio_pitch"_s;
+    QTest::newRow("no sound server")
+        << QByteArray(sound::PulseLibrary::installed) << QByteArray(sound::AubioLibrary::installed)
+        << u"接続できません"_s;
+}
+
+void LiveListeningTest::cannotListen()
+{
+    QFETCH(QByteArray, pulse);
+    QFETCH(QByteArray, aubio);
+    QFETCH(QString, reasonHas);
+
+    sound::LiveListening listening(pulse, aubio);
+    QSignalSpy failed(&listening, &sound::SoundInput::failed);
+    QSignalSpy heard(&listening, &sound::SoundInput::noteHeard);
+    listening.start(440);
+    QVERIFY(failed.wait(10000));
+    QCOMPARE(failed.size(), 1);
+    const QString reason = failed.first().first().toString();
+    QVERIFY2(reason.contains(reasonHas), qPrintable(reason));
+    QCOMPARE(listening.frameAt(0), 0);
+
+    // Stopped by the failure: a new start tries again and says it again, once.
+    listening.start(440);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 2, 10000);
+    QTest::qWait(100);
+    QCOMPARE(failed.size(), 2);
+    QCOMPARE(heard.size(), 0);
+}
+
+// A stop before the input has failed drops the failure: nothing comes after a stop.
+void LiveListeningTest::stopBeforeItFails()
+{
+    sound::LiveListening listening;
+    QSignalSpy failed(&listening, &sound::SoundInput::failed);
+    listening.start(440);
+    listening.stop();
+    QTest::qWait(1000);
+    QCOMPARE(failed.size(), 0);
+}
+
+QTEST_GUILESS_MAIN(LiveListeningTest)
+#include "tst_livelistening.moc"
