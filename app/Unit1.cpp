@@ -382,6 +382,7 @@ void TForm1::ShowMajorChart()
 
 void TForm1::SG1SelectCell(int ACol, int ARow)
 {
+    stopListening();
     const QString token = score::noteToken(*SG1, ACol, ARow);
     score::enterNote(*Memo1, token);
     if (clickSound1->isChecked())
@@ -390,26 +391,31 @@ void TForm1::SG1SelectCell(int ACol, int ARow)
 
 void TForm1::SpeedButton1Click()
 {
+    stopListening();
     score::appendToLastLine(*Memo1, notation::eighthNote);
 }
 
 void TForm1::SpeedButton2Click()
 {
+    stopListening();
     score::appendToLastLine(*Memo1, notation::quarterNote);
 }
 
 void TForm1::SpeedButton3Click()
 {
+    stopListening();
     score::appendToLastLine(*Memo1, notation::halfNote);
 }
 
 void TForm1::Button5Click()
 {
+    stopListening();
     score::addLineBreak(*Memo1);
 }
 
 void TForm1::Button9Click()
 {
+    stopListening();
     score::addExplanation(*Memo1, Button8->toolTip(), Button7->toolTip());
 }
 
@@ -420,6 +426,7 @@ void TForm1::Button6Click()
 
 void TForm1::Cut1Click()
 {
+    stopListening();
     Memo1->cut();
 }
 
@@ -430,11 +437,13 @@ void TForm1::Copy2Click()
 
 void TForm1::Past1Click()
 {
+    stopListening();
     Memo1->paste();
 }
 
 void TForm1::Delete1Click()
 {
+    stopListening();
     score::deleteSelection(*Memo1);
 }
 
@@ -450,27 +459,32 @@ void TForm1::copyWestern1Click()
 
 void TForm1::pasteWestern1Click()
 {
+    stopListening();
     score::pasteWesternTab(
         *Memo1, charts::keyMode(*Button1).value_or(notation::KeyMode::Major), *m_prompts, title());
 }
 
 void TForm1::transpose1Click()
 {
+    stopListening();
     score::transposeNotes(*Memo1, *m_prompts, title());
 }
 
 void TForm1::rest1Click()
 {
+    stopListening();
     score::enterRest(*Memo1);
 }
 
 void TForm1::maJor1Click()
 {
+    stopListening();
     charts::switchToMajor(*SG1, *Button1, *Memo1);
 }
 
 void TForm1::miNor1Click()
 {
+    stopListening();
     charts::switchToMinor(*SG1, *Button1, *Memo1);
 }
 

@@ -17,7 +17,8 @@
 // the click sound in its checked item.
 //
 // 聴いて書く (listen/listening) enters the notes played into the microphone as the clicks would,
-// without sounding them; typing in the score, opening, importing, closing and 再生 end it first.
+// without sounding them; typing in the score, any other command that writes into it, opening,
+// importing, closing and 再生 end it first, so a heard note's dashes always follow its token.
 #pragma once
 
 #include "controls/commanderror.h"

@@ -33,6 +33,10 @@ private slots:
     void heardNoteIsMarked_data();
     void heardNoteIsMarked();
     void markClearsWhenListeningEnds();
+    void keyModeAtTheEndOfTheScore_data();
+    void keyModeAtTheEndOfTheScore();
+    void editingCommandsTurnListeningOff_data();
+    void editingCommandsTurnListeningOff();
     void listeningTakesTheMenusSettings();
     void metronomeCountsInAndSetsTheGrid_data();
     void metronomeCountsInAndSetsTheGrid();
@@ -336,6 +340,77 @@ void ListeningTest::markClearsWhenListeningEnds()
     // A late sound after listening ended marks nothing.
     m_window->input->sound(74);
     QCOMPARE(m_window->grid()->markedCell(), std::nullopt);
+}
+
+void ListeningTest::keyModeAtTheEndOfTheScore_data()
+{
+    QTest::addColumn<QString>("score"); // loaded as it stands, the chart left as it was
+    QTest::addColumn<QString>("switchTo"); // the key-mode command given before listening
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("lastLine");
+    QTest::addColumn<QPoint>("marked"); // (-1, -1): no mark
+
+    // Eb4 is hole 2 blown on the minor chart and on no major one; E4 the other way round.
+    QTest::newRow("a score that ends in minor, the major chart shown")
+        << u" ド(４:ふ)\n=== Minor ===\n"_s << QString() << 63 << u"=== Minor === ﾐb(２:ふ)--"_s
+        << QPoint(-1, -1);
+    QTest::newRow("switched to minor")
+        << QString() << u"miNor1"_s << 63 << u"=== Minor === ﾐb(２:ふ)--"_s << QPoint(2, 1);
+    QTest::newRow("switched back to major")
+        << u" ド(４:ふ)\n=== Minor ===\n ﾐb(２:ふ)\n=== Major ===\n"_s << QString() << 64
+        << u"=== Major === ミ(２:ふ)--"_s << QPoint(2, 1);
+    QTest::newRow("a minor score has no bends")
+        << u"=== Minor ===\n"_s << QString() << 73 << u"=== Minor ==="_s << QPoint(-1, -1);
+}
+
+void ListeningTest::keyModeAtTheEndOfTheScore()
+{
+    QFETCH(QString, score);
+    QFETCH(QString, switchTo);
+    QFETCH(int, key);
+    QFETCH(QPoint, marked);
+    if (!score.isEmpty())
+        m_window->memo()->loadText(score);
+    if (!switchTo.isEmpty())
+        m_window->trigger(switchTo.toLatin1().constData());
+    startListening();
+    m_window->input->sound(key);
+    QCOMPARE(m_window->grid()->markedCell(),
+        marked.x() < 0 ? std::nullopt : std::optional<QPoint>(marked));
+    m_window->input->hear(key, 0, 580);
+    m_window->trigger("play1");
+
+    QTEST(m_window->memo()->text().split(u"\r\n"_s, Qt::SkipEmptyParts).constLast(), "lastLine");
+}
+
+void ListeningTest::editingCommandsTurnListeningOff_data()
+{
+    QTest::addColumn<QString>("command"); // an action, a button, or "cell" for a chart click
+    QTest::addColumn<QString>("score");
+
+    QTest::newRow("a chart cell") << u"cell"_s << u" ド(４:ふ)-- レ(１:す)"_s;
+    QTest::newRow("the eighth button") << u"SpeedButton1"_s << u" ド(４:ふ)---"_s;
+    QTest::newRow("改行") << u"Button5"_s << u" ド(４:ふ)--\r\n"_s;
+    QTest::newRow("a rest") << u"rest1"_s << u" ド(４:ふ)-- 休"_s;
+    QTest::newRow("minor") << u"miNor1"_s << u" ド(４:ふ)--\r\n=== Minor ==="_s;
+    QTest::newRow("delete") << u"Delete1"_s << u" ド(４:ふ)--"_s;
+}
+
+void ListeningTest::editingCommandsTurnListeningOff()
+{
+    QFETCH(QString, command);
+    startListening();
+    m_window->input->hear(72, 0, 580);
+    if (command == u"cell")
+        m_window->clickCell(1, 2);
+    else if (command.startsWith(u"SpeedButton") || command.startsWith(u"Button"))
+        m_window->click(command.toLatin1().constData());
+    else
+        m_window->trigger(command.toLatin1().constData());
+
+    QVERIFY(!listen1()->isChecked());
+    // The heard note's length comes straight after it, before what the command writes.
+    QTEST(m_window->memo()->text(), "score");
 }
 
 void ListeningTest::listeningTakesTheMenusSettings()
