@@ -1,7 +1,7 @@
 // Heard notes written as a user would enter them: the rhythm with and without the metronome's
 // grid, and the cells the notes are written on.
 #include "listen/heardwriter.h"
-#include "notation/notetoken.h"
+#include "tests/support/writtentext.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -28,15 +28,6 @@ QList<sound::HeardNote> notesOf(const QString &text)
             frameAtMs(found.captured(3).toDouble()) });
     }
     return notes;
-}
-
-// The steps as the score holds them once entered.
-QString scoreText(const QList<WrittenStep> &steps)
-{
-    QString text;
-    for (const WrittenStep &step : steps)
-        text += step.kind == WrittenStep::Kind::Rest ? notation::restToken + step.text : step.text;
-    return text;
 }
 
 } // namespace
@@ -185,7 +176,7 @@ void TestHeardWriter::writesNotes()
         steps += writer.heard(note, keyMode);
     steps += writer.finish();
 
-    QTEST(scoreText(steps), "written");
+    QTEST(writtenText(steps), "written");
     QTEST(writer.unplayableCount(), "unplayable");
 }
 

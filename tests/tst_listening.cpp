@@ -4,6 +4,7 @@
 #include "controls/gridcelldelegate.h"
 #include "listen/listening.h"
 #include "tests/support/formfixture.h"
+#include "tests/support/writtentext.h"
 
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -475,10 +476,7 @@ void ListeningTest::metronomeCountsInAndSetsTheGrid()
         input.hear(note[0], note[1], note[2]);
     listening.stopAtOnce();
 
-    QString score;
-    for (const listen::WrittenStep &step : written)
-        score += (step.kind == listen::WrittenStep::Kind::Rest ? u" 休"_s : QString()) + step.text;
-    QTEST(score, "score");
+    QTEST(writtenText(written), "score");
     if (!metronome) {
         QVERIFY(output.log.isEmpty());
         return;

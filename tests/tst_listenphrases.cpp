@@ -3,29 +3,16 @@
 // metronome's clicks), heard by the note hearing and written by the listening. What is written
 // must be the phrase as it was scored: the same tokens, dashes and rest words.
 #include "listen/heardwriter.h"
-#include "notation/notetoken.h"
 #include "sound/aubiolibrary.h"
 #include "sound/notehearing.h"
 #include "sound/synth.h"
 #include "tests/support/playedsound.h"
+#include "tests/support/writtentext.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using listen::WrittenStep;
-
-namespace {
-
-// The steps as the score holds them once entered.
-QString scoreText(const QList<WrittenStep> &steps)
-{
-    QString text;
-    for (const WrittenStep &step : steps)
-        text += step.kind == WrittenStep::Kind::Rest ? notation::restToken + step.text : step.text;
-    return text;
-}
-
-} // namespace
 
 class ListenPhrasesTest : public QObject {
     Q_OBJECT
@@ -132,8 +119,8 @@ void ListenPhrasesTest::phrases()
     QFETCH(QString, knownMiss);
     if (!knownMiss.isEmpty())
         QEXPECT_FAIL("", qPrintable(knownMiss), Continue);
-    QVERIFY2(scoreText(steps) == phrase,
-        qPrintable(u"written: %1\nheard: %2"_s.arg(scoreText(steps), heard.join(u", "_s))));
+    QVERIFY2(writtenText(steps) == phrase,
+        qPrintable(u"written: %1\nheard: %2"_s.arg(writtenText(steps), heard.join(u", "_s))));
     QCOMPARE(writer.unplayableCount(), 0);
 }
 
