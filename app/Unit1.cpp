@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/applicationtitle.h"
+#include "app/heardentry.h"
 #include "app/soundstart.h"
 #include "app/tuneimport.h"
 #include "charts/chartmodes.h"
@@ -18,6 +19,7 @@
 #include "export/scoretitle.h"
 #include "files/exportcommands.h"
 #include "files/scorecommands.h"
+#include "listen/listening.h"
 #include "notation/charttables.h"
 #include "notation/harmonicakey.h"
 #include "notation/marks.h"
@@ -27,6 +29,7 @@
 #include "score/scoremarks.h"
 #include "score/transposecommand.h"
 #include "score/westerntab.h"
+#include "sound/livelistening.h"
 #include "sound/livesound.h"
 
 #include <QActionGroup>
@@ -105,9 +108,10 @@ QString title()
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::SoundOutput> sound,
-    QWidget *parent)
+    std::unique_ptr<sound::SoundInput> input, QWidget *parent)
     : QMainWindow(parent),
-      m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>(this))
+      m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>(this)),
+      m_input(input ? std::move(input) : std::make_unique<sound::LiveListening>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vintrope"));
@@ -123,6 +127,9 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
         sound = std::move(live);
     }
     m_player = std::make_unique<play::ScorePlayer>(std::move(sound), *Memo1, *m_prompts, title());
+    m_listening = std::make_unique<listen::Listening>(*m_input, m_player->output(), *Memo1, *SG1,
+        *m_prompts, title(),
+        [this](const QList<listen::WrittenStep> &steps) { enterHeard(*Memo1, steps, *m_prompts); });
     createMenus();
     OpenDialog1 = std::make_unique<FileDialog>(
         *m_prompts, UserPrompts::FileMode::Open, dialogFilter, QStringLiteral("*.txt"));
@@ -283,6 +290,11 @@ void TForm1::createPlayMenu()
 {
     QMenu *play = menuBar()->addMenu(QStringLiteral("再生(&Play)"));
     play->setObjectName(QStringLiteral("P1"));
+    noMicrophone1 = play->addAction(QString());
+    noMicrophone1->setObjectName(QStringLiteral("noMicrophone1"));
+    noMicrophone1->setEnabled(false);
+    showMicrophoneReason({});
+    connect(m_listening.get(), &listen::Listening::failed, this, &TForm1::showMicrophoneReason);
     noSound1 = play->addAction(QString());
     noSound1->setObjectName(QStringLiteral("noSound1"));
     noSound1->setEnabled(false);
@@ -313,6 +325,12 @@ void TForm1::createPlayMenu()
             [this, semitones = key.semitones] { run(&TForm1::harpKey1Click, semitones); });
     }
 
+    listen1 = addMenuItem(
+        play, "listen1", QStringLiteral("聴いて書く(&Listen)"), &TForm1::listen1Click);
+    listen1->setCheckable(true);
+    connect(m_listening.get(), &listen::Listening::stopped, listen1,
+        [this] { listen1->setChecked(false); });
+
     metronome1 = addMenuItem(
         play, "metronome1", QStringLiteral("メトロノーム(&Metronome)"), &TForm1::metronome1Click);
     metronome1->setCheckable(true);
@@ -325,6 +343,12 @@ void TForm1::showSilenceReason()
     const QString reason = m_player->output().silenceReason();
     noSound1->setText(QStringLiteral("音が出ません: ") + reason);
     noSound1->setVisible(!reason.isEmpty());
+}
+
+void TForm1::showMicrophoneReason(const QString &reason)
+{
+    noMicrophone1->setText(QStringLiteral("マイクが使えません: ") + reason);
+    noMicrophone1->setVisible(!reason.isEmpty());
 }
 
 QAction *TForm1::addMenuItem(
@@ -358,6 +382,7 @@ void TForm1::ShowMajorChart()
 
 void TForm1::SG1SelectCell(int ACol, int ARow)
 {
+    stopListening();
     const QString token = score::noteToken(*SG1, ACol, ARow);
     score::enterNote(*Memo1, token);
     if (clickSound1->isChecked())
@@ -366,26 +391,31 @@ void TForm1::SG1SelectCell(int ACol, int ARow)
 
 void TForm1::SpeedButton1Click()
 {
+    stopListening();
     score::appendToLastLine(*Memo1, notation::eighthNote);
 }
 
 void TForm1::SpeedButton2Click()
 {
+    stopListening();
     score::appendToLastLine(*Memo1, notation::quarterNote);
 }
 
 void TForm1::SpeedButton3Click()
 {
+    stopListening();
     score::appendToLastLine(*Memo1, notation::halfNote);
 }
 
 void TForm1::Button5Click()
 {
+    stopListening();
     score::addLineBreak(*Memo1);
 }
 
 void TForm1::Button9Click()
 {
+    stopListening();
     score::addExplanation(*Memo1, Button8->toolTip(), Button7->toolTip());
 }
 
@@ -396,6 +426,7 @@ void TForm1::Button6Click()
 
 void TForm1::Cut1Click()
 {
+    stopListening();
     Memo1->cut();
 }
 
@@ -406,11 +437,13 @@ void TForm1::Copy2Click()
 
 void TForm1::Past1Click()
 {
+    stopListening();
     Memo1->paste();
 }
 
 void TForm1::Delete1Click()
 {
+    stopListening();
     score::deleteSelection(*Memo1);
 }
 
@@ -426,27 +459,32 @@ void TForm1::copyWestern1Click()
 
 void TForm1::pasteWestern1Click()
 {
+    stopListening();
     score::pasteWesternTab(
         *Memo1, charts::keyMode(*Button1).value_or(notation::KeyMode::Major), *m_prompts, title());
 }
 
 void TForm1::transpose1Click()
 {
+    stopListening();
     score::transposeNotes(*Memo1, *m_prompts, title());
 }
 
 void TForm1::rest1Click()
 {
+    stopListening();
     score::enterRest(*Memo1);
 }
 
 void TForm1::maJor1Click()
 {
+    stopListening();
     charts::switchToMajor(*SG1, *Button1, *Memo1);
 }
 
 void TForm1::miNor1Click()
 {
+    stopListening();
     charts::switchToMinor(*SG1, *Button1, *Memo1);
 }
 
@@ -474,12 +512,14 @@ void TForm1::About1Click()
 
 void TForm1::Load1Click()
 {
+    stopListening();
     if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); }))
         OpenScore();
 }
 
 void TForm1::import1Click()
 {
+    stopListening();
     if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); }))
         importTune({ *Memo1, *ImportDialog1, *SaveDialog1, *m_prompts, *m_player, title() });
 }
@@ -560,6 +600,7 @@ void TForm1::Button2Click()
 
 void TForm1::play1Click()
 {
+    stopListening();
     m_player->play();
 }
 
@@ -578,6 +619,22 @@ void TForm1::harpKey1Click(int semitones)
     m_player->setSemitones(semitones);
 }
 
+void TForm1::listen1Click()
+{
+    if (!listen1->isChecked()) {
+        m_listening->stop();
+        return;
+    }
+    showMicrophoneReason({});
+    m_listening->start({ m_player->tempo(), m_player->semitones(), m_player->concertPitch(),
+        m_player->isMetronomeOn() });
+}
+
+void TForm1::stopListening()
+{
+    m_listening->stopAtOnce();
+}
+
 void TForm1::metronome1Click()
 {
     m_player->setMetronome(metronome1->isChecked());
@@ -590,6 +647,7 @@ void TForm1::concertPitch1Click()
 
 void TForm1::FormCloseQuery(bool &CanClose)
 {
+    stopListening();
     CanClose = files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); });
 }
 

@@ -15,10 +15,15 @@
 // entered while クリックで音を出す is checked, and the 再生 menu plays the score. The tempo, the
 // harmonica key, the concert pitch and the metronome switch live in the player for the session,
 // the click sound in its checked item.
+//
+// 聴いて書く (listen/listening) enters the notes played into the microphone as the clicks would,
+// without sounding them; typing in the score, any other command that writes into it, opening,
+// importing, closing and 再生 end it first, so a heard note's dashes always follow its token.
 #pragma once
 
 #include "controls/commanderror.h"
 #include "controls/filedialog.h"
+#include "sound/soundinput.h"
 #include "sound/soundoutput.h"
 
 #include <QMainWindow>
@@ -36,6 +41,9 @@ class StringGrid;
 namespace exports {
 struct ScoreHeading;
 }
+namespace listen {
+class Listening;
+}
 namespace play {
 class ScorePlayer;
 }
@@ -44,9 +52,11 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // prompts answers every dialog, by default the real ones; sound plays the notes, by default
-    // the system's synth and audio output, loaded after the window's first paint.
+    // the system's synth and audio output, loaded after the window's first paint; input hears
+    // the notes played while listening, by default the microphone, loaded at the first listen.
     explicit TForm1(std::unique_ptr<UserPrompts> prompts = nullptr,
-        std::unique_ptr<sound::SoundOutput> sound = nullptr, QWidget *parent = nullptr);
+        std::unique_ptr<sound::SoundOutput> sound = nullptr,
+        std::unique_ptr<sound::SoundInput> input = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Handlers, one per control event.
@@ -86,6 +96,7 @@ public:
     void stop1Click();
     void tempo1Click();
     void harpKey1Click(int semitones);
+    void listen1Click();
     void metronome1Click();
     void concertPitch1Click();
     // Every attempt to close the window, logging off included, comes here first.
@@ -117,6 +128,10 @@ private:
     void createPlayMenu();
     // Shows why nothing can be heard as the 再生 menu's first item, or hides it.
     void showSilenceReason();
+    // Shows why the microphone cannot be used as the 再生 menu's first item; empty hides it.
+    void showMicrophoneReason(const QString &reason);
+    // Ends listening, writing what was heard, before the score is changed otherwise.
+    void stopListening();
     // The head of the printed pages: the score's title, and the tempo and key it sounds at.
     exports::ScoreHeading printedHeading() const;
     // Runs a handler; an error it raises is shown in an error box and the program goes on.
@@ -139,6 +154,8 @@ private:
 
     std::unique_ptr<UserPrompts> m_prompts;
     std::unique_ptr<play::ScorePlayer> m_player;
+    std::unique_ptr<sound::SoundInput> m_input;
+    std::unique_ptr<listen::Listening> m_listening;
 
     Memo *Memo1 = nullptr;
     QFrame *Panel1 = nullptr;
@@ -161,5 +178,7 @@ private:
     std::unique_ptr<FileDialog> ImportDialog1;
     QAction *noSound1 = nullptr;
     QAction *clickSound1 = nullptr;
+    QAction *noMicrophone1 = nullptr;
+    QAction *listen1 = nullptr;
     QAction *metronome1 = nullptr;
 };

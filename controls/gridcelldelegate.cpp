@@ -33,6 +33,14 @@ void GridCellDelegate::paint(
         fore = palette.color(group, QPalette::HighlightedText);
     }
 
+    const auto *grid = qobject_cast<const StringGrid *>(opt.widget);
+    const bool marked = grid && grid->markedCell() == QPoint(index.column(), index.row());
+    if (marked && !fixed) {
+        // The heard note: a colour of its own, so it is never taken for the selection.
+        back = markedCellColour;
+        fore = Qt::white;
+    }
+
     painter->save();
     painter->fillRect(opt.rect, back);
     painter->setFont(opt.font);

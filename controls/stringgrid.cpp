@@ -57,6 +57,19 @@ StringGrid::StringGrid(int columns, int rows, QWidget *parent) : QTableWidget(pa
         makeCurrent(1, 1);
 }
 
+void StringGrid::setMarkedCell(std::optional<QPoint> cell)
+{
+    if (cell == m_markedCell)
+        return;
+    const auto repaint = [this](std::optional<QPoint> at) {
+        if (at)
+            viewport()->update(visualRect(model()->index(at->y(), at->x())));
+    };
+    repaint(m_markedCell);
+    m_markedCell = cell;
+    repaint(m_markedCell);
+}
+
 QString StringGrid::cell(int column, int row) const
 {
     const QTableWidgetItem *it = item(row, column);

@@ -26,6 +26,12 @@ public:
     // Row 0 and column 0 hold labels: never current, never selected.
     static bool isFixed(int column, int row) { return column == 0 || row == 0; }
 
+    // A cell drawn marked (the note being heard, say), apart from the selection: setting it
+    // raises no event and leaves the current cell and the selection as they are. Nothing clears
+    // the mark.
+    void setMarkedCell(std::optional<QPoint> cell);
+    std::optional<QPoint> markedCell() const { return m_markedCell; }
+
 signals:
     void cellSelecting(int column, int row);
 
@@ -57,4 +63,5 @@ private:
 
     // Wheel rotation not yet worth a whole step (a step is 120 units of angleDelta).
     int m_wheelRemainder = 0;
+    std::optional<QPoint> m_markedCell; // x is the column, y the row
 };

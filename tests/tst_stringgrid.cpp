@@ -1,6 +1,7 @@
 // Tests of StringGrid: which real mouse, key and wheel input raises cellSelecting, that it is
 // raised before the current cell moves, where the current cell and the highlighted range end up,
 // and how fixed, normal and highlighted cells are drawn.
+#include "controls/gridcelldelegate.h"
 #include "controls/stringgrid.h"
 
 #include <QApplication>
@@ -178,6 +179,8 @@ private slots:
     void cellColours_data();
     void cellColours();
     void focusFrameOnFocusedCurrentCell();
+    void markedCell_data();
+    void markedCell();
 
 private:
     // Checks the emissions, each seen while the current cell was still the previous one, the
@@ -841,6 +844,56 @@ void TestStringGrid::focusFrameOnFocusedCurrentCell()
     QVERIFY(focused.contains(base));
     QVERIFY(std::all_of(
         focused.begin(), focused.end(), [&](const QColor &c) { return c == text || c == base; }));
+}
+
+void TestStringGrid::markedCell_data()
+{
+    QTest::addColumn<QList<QPoint>>("marks"); // set one after the other; (-1, -1) clears
+    QTest::addColumn<QList<QPoint>>("markedCells");
+    QTest::addColumn<QList<QPoint>>("plainCells");
+
+    const QPoint none(-1, -1);
+    QTest::newRow("a cell") << QList<QPoint> { { 4, 2 } } << QList<QPoint> { { 4, 2 } }
+                            << QList<QPoint> { { 3, 2 }, { 4, 1 } };
+    QTest::newRow("the current cell")
+        << QList<QPoint> { { 1, 1 } } << QList<QPoint> { { 1, 1 } } << QList<QPoint> {};
+    QTest::newRow("moved to another cell")
+        << QList<QPoint> { { 4, 2 }, { 6, 1 } } << QList<QPoint> { { 6, 1 } }
+        << QList<QPoint> { { 4, 2 } };
+    QTest::newRow("cleared") << QList<QPoint> { { 4, 2 }, none } << QList<QPoint> {}
+                             << QList<QPoint> { { 4, 2 } };
+    QTest::newRow("a label cell is never drawn marked")
+        << QList<QPoint> { { 0, 2 } } << QList<QPoint> {} << QList<QPoint> {};
+}
+
+void TestStringGrid::markedCell()
+{
+    QFETCH(QList<QPoint>, marks);
+    QFETCH(QList<QPoint>, markedCells);
+    QFETCH(QList<QPoint>, plainCells);
+
+    f->start(QPoint(1, 1));
+    f->grid->setFocus();
+    for (const QPoint &mark : marks)
+        f->grid->setMarkedCell(mark.x() < 0 ? std::nullopt : std::optional<QPoint>(mark));
+    QCoreApplication::processEvents();
+
+    QVERIFY(f->emissions.isEmpty());
+    QCOMPARE(f->current(), QPoint(1, 1));
+    QCOMPARE(f->selectedRect(), QRect(QPoint(1, 1), QPoint(1, 1)));
+    QVERIFY(f->grid->hasFocus());
+
+    const QImage image = f->grid->viewport()->grab().toImage();
+    const auto colourAt = [&](QPoint cell) {
+        const QRect rect = f->grid->visualItemRect(f->grid->item(cell.y(), cell.x()));
+        return image.pixelColor(rect.topLeft() + QPoint(3, 3));
+    };
+    for (const QPoint &cell : markedCells)
+        QCOMPARE(colourAt(cell), markedCellColour);
+    for (const QPoint &cell : plainCells)
+        QVERIFY(colourAt(cell) != markedCellColour);
+    const QColor label = f->grid->palette().color(QPalette::Button);
+    QCOMPARE(colourAt(QPoint(0, 2)), label);
 }
 
 QTEST_MAIN(TestStringGrid)

@@ -45,7 +45,9 @@ else
     pactl set-default-source mic.monitor
 fi
 
-phrase=' ド(４:ふ)-- ミ(５:ふ)-- ソ(６:ふ)---- 休-- ド(７:ふ)--'
+# At tempo 100, the 再生 menu's at start: every length from an eighth to a half, a rest, the
+# hole before choosing G4's cell, and a line that the 50-byte rule ends.
+phrase=$' ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)- 休- ソ(６:ふ)----\n ソ(３:ふ)-- ド(４:ふ)--'
 "$render_phrase" "$phrase" 100 "$work/phrase.raw"
 
 unset QT_QPA_PLATFORM
@@ -73,35 +75,36 @@ click_hole_4_blow() {
 score() {
     xdotool mousemove --window "$window" $((337 + 60 + 24)) $((panel + 52 + 11)) click 1
     sleep 0.5
-    xclip -o -selection clipboard
+    xclip -o -selection clipboard | tr -d '\r'
 }
 expect() {
     local got
     got=$(score)
     if [ "$got" != "$1" ]; then
-        echo "score holds '$got', expected '$1'"
+        printf 'the score holds\n%s\nexpected\n%s\n' "$got" "$1"
         exit 1
     fi
-    echo "score holds '$got'"
+    printf 'the score holds\n%s\n' "$got"
 }
 
 toggle_listening
+# Listening loads libpulse and aubio at its first start.
+sleep 2
 case $case_name in
 phrase)
-    sleep 1
     pacat -d mic --raw --format=s16le --rate=44100 --channels=1 "$work/phrase.raw"
     toggle_listening
+    # The last note's length comes a moment after listening ends.
+    sleep 1.5
     expect "$phrase"
     ;;
 no-source)
-    sleep 1
     # Listening has turned itself off: the item is unchecked, so pressing it now turns it on and
     # fails again, and the click's note is the only text.
     click_hole_4_blow
     expect ' ド(４:ふ)'
     ;;
 server-gone)
-    sleep 1
     pacat -d mic --raw --format=s16le --rate=44100 --channels=1 "$work/phrase.raw" &
     sleep 1.5
     kill -KILL "$null_sink_server_pid"

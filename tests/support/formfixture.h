@@ -1,11 +1,13 @@
-// A main window whose dialogs are answered by a script and whose sound is recorded, and the ways
-// tests reach its controls: by object name, as assistive tools and the window's own wiring do.
+// A main window whose dialogs are answered by a script, whose sound is recorded and whose
+// microphone hears what the test plays into it, and the ways tests reach its controls: by object
+// name, as assistive tools and the window's own wiring do.
 #pragma once
 
 #include "app/Unit1.h"
 #include "controls/memo.h"
 #include "controls/stringgrid.h"
 #include "tests/support/recordingsound.h"
+#include "tests/support/scriptedinput.h"
 #include "tests/support/scriptedprompts.h"
 
 #include <QAction>
@@ -16,15 +18,18 @@ struct FormFixture {
     ScriptedPrompts *prompts = new ScriptedPrompts;
     // The recording output, unless the fixture was given another.
     RecordingSound *sound = nullptr;
+    ScriptedInput *input = new ScriptedInput;
     TForm1 form;
 
     FormFixture()
         : sound(new RecordingSound),
-          form(std::unique_ptr<UserPrompts>(prompts), std::unique_ptr<sound::SoundOutput>(sound))
+          form(std::unique_ptr<UserPrompts>(prompts), std::unique_ptr<sound::SoundOutput>(sound),
+              std::unique_ptr<sound::SoundInput>(input))
     {
     }
     explicit FormFixture(std::unique_ptr<sound::SoundOutput> output)
-        : form(std::unique_ptr<UserPrompts>(prompts), std::move(output))
+        : form(std::unique_ptr<UserPrompts>(prompts), std::move(output),
+            std::unique_ptr<sound::SoundInput>(input))
     {
     }
 

@@ -1,0 +1,218 @@
+#include "listen/listening.h"
+
+#include "controls/memo.h"
+#include "controls/stringgrid.h"
+#include "controls/userprompts.h"
+#include "listen/countin.h"
+#include "listen/heardmark.h"
+#include "sound/soundoutput.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <chrono>
+
+namespace listen {
+
+namespace {
+
+// Whether a key pressed in the score changes its text: a character typed, or a key or shortcut
+// that deletes, breaks a line, pastes, cuts, undoes or redoes. Moving the cursor, selecting and
+// copying change nothing.
+bool editsText(const QKeyEvent &key)
+{
+    for (const QKeySequence::StandardKey edit :
+        { QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+            QKeySequence::Delete, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+            QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine }) {
+        if (key.matches(edit))
+            return true;
+    }
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return true;
+    default:
+        break;
+    }
+    const QString text = key.text();
+    return !text.isEmpty() && text.front().isPrint()
+        && !key.modifiers().testAnyFlags(Qt::ControlModifier | Qt::MetaModifier);
+}
+
+qint64 steadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// How long a stop waits for the input to hand over the note being played.
+constexpr int closingMs = 500;
+
+QString unplayableMessage(int count)
+{
+    return QStringLiteral("ハーモニカの音階表にない音が %1 個聞こえたので、書きませんでした。")
+        .arg(count);
+}
+
+} // namespace
+
+Listening::Listening(sound::SoundInput &input, sound::SoundOutput &output, Memo &memo,
+    StringGrid &grid, UserPrompts &prompts, QString caption, Enter enter, QObject *parent)
+    : QObject(parent), m_input(input), m_output(output), m_memo(memo), m_grid(grid),
+      m_prompts(prompts), m_caption(std::move(caption)), m_enter(std::move(enter))
+{
+    connect(&m_input, &sound::SoundInput::noteHeard, this, &Listening::noteHeard);
+    connect(&m_input, &sound::SoundInput::sounding, this, &Listening::markSounding);
+    connect(&m_input, &sound::SoundInput::failed, this, [this](const QString &reason) {
+        if (m_state == State::Off)
+            return;
+        const bool wasOn = isOn();
+        m_state = State::Closing;
+        endSounds();
+        finish();
+        emit failed(reason);
+        if (wasOn)
+            emit stopped();
+    });
+    m_closing.setSingleShot(true);
+    m_closing.setInterval(closingMs);
+    connect(&m_closing, &QTimer::timeout, this, &Listening::finish);
+    m_memo.installEventFilter(this);
+}
+
+Listening::~Listening()
+{
+    m_memo.removeEventFilter(this);
+    if (isOn())
+        m_input.stop();
+    // Nothing more is written while the window goes.
+    m_state = State::Off;
+}
+
+void Listening::start(const ListeningSettings &settings)
+{
+    if (isOn())
+        return;
+    if (m_state == State::Closing)
+        finish();
+    m_settings = settings;
+    m_state = State::On;
+    m_keyMode.emplace(m_memo);
+    m_writer.reset();
+    m_gridStartNs.reset();
+    m_gridStartFrame.reset();
+    if (settings.metronome) {
+        const MetronomeGrid metronome = listeningMetronome(settings.tempo, steadyNowNs());
+        m_output.play(metronome.clicks);
+        m_gridStartNs = metronome.gridStartNs;
+    }
+    m_input.start(settings.concertPitch);
+}
+
+void Listening::stop()
+{
+    if (!isOn())
+        return;
+    m_state = State::Closing;
+    endSounds();
+    m_input.stop();
+    if (m_state == State::Closing)
+        m_closing.start();
+    emit stopped();
+}
+
+void Listening::stopAtOnce()
+{
+    const bool wasOn = isOn();
+    if (wasOn) {
+        m_state = State::Closing;
+        endSounds();
+        m_input.stop();
+    }
+    // What the input has already said, queued to the GUI thread, still counts.
+    QCoreApplication::sendPostedEvents(&m_input, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (m_state != State::Off)
+        finish();
+    if (wasOn)
+        emit stopped();
+}
+
+void Listening::finish()
+{
+    m_state = State::Off;
+    m_closing.stop();
+    const QList<WrittenStep> last = m_writer ? m_writer->finish() : QList<WrittenStep>();
+    const int unplayable = m_writer ? m_writer->unplayableCount() : 0;
+    m_writer.reset();
+    m_keyMode.reset();
+    if (!last.isEmpty())
+        m_enter(last);
+    if (unplayable > 0)
+        m_prompts.inform(m_caption, unplayableMessage(unplayable));
+}
+
+void Listening::endSounds()
+{
+    m_grid.setMarkedCell(std::nullopt);
+    if (m_gridStartNs)
+        m_output.silence();
+}
+
+HeardWriter &Listening::writer()
+{
+    if (!m_writer) {
+        m_writer = std::make_unique<HeardWriter>(
+            m_settings.tempo, m_settings.semitones, m_gridStartFrame);
+    }
+    return *m_writer;
+}
+
+void Listening::noteHeard(const sound::HeardNote &note)
+{
+    if (m_state == State::Off)
+        return;
+    if (m_gridStartNs && !m_gridStartFrame)
+        m_gridStartFrame = m_input.frameAt(*m_gridStartNs);
+    if (m_gridStartFrame && note.endFrame <= *m_gridStartFrame)
+        return;
+    const QList<WrittenStep> steps = writer().heard(note, m_keyMode->atEnd());
+    if (!steps.isEmpty())
+        m_enter(steps);
+}
+
+void Listening::markSounding(int key)
+{
+    if (!isOn())
+        return;
+    std::optional<QPoint> mark;
+    if (key != 0) {
+        const notation::KeyMode keyMode = m_keyMode->atEnd();
+        if (const std::optional<notation::Cell> cell
+            = notation::cellForPitch(key - m_settings.semitones, keyMode,
+                m_writer ? m_writer->holeBefore() : std::nullopt))
+            mark = shownCell(m_grid, *cell, keyMode);
+    }
+    m_grid.setMarkedCell(mark);
+}
+
+bool Listening::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_memo && isOn()) {
+        const bool typing
+            = (event->type() == QEvent::KeyPress && editsText(*static_cast<QKeyEvent *>(event)))
+            || (event->type() == QEvent::InputMethod
+                && !static_cast<QInputMethodEvent *>(event)->commitString().isEmpty());
+        // Off first, so the last note is written before the typed text lands.
+        if (typing)
+            stopAtOnce();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace listen
