@@ -6,8 +6,8 @@
 #
 # Usage: listen_e2e.sh PROGRAM RENDER_PHRASE CASE, CASE being
 #   phrase      the phrase's tokens, lengths and rest come back as written;
-#   no-source   the default source does not exist: listening turns itself off, and a chart click
-#               still enters its token;
+#   no-source   the program's default source does not exist: listening turns itself off, and a
+#               chart click still enters its token;
 #   server-gone the server is killed while listening: the program goes on, and a chart click
 #               still enters its token.
 # Skips (77) only when a tool is missing or the server cannot start here.
@@ -39,11 +39,9 @@ source "$(dirname "$0")/null_sink_server.sh"
 start_null_sink_server "$work" || { echo "PulseAudio did not start"; exit 77; }
 pids+=("$null_sink_server_pid")
 pactl load-module module-null-sink sink_name=mic >/dev/null
-if [ "$case_name" = no-source ]; then
-    pactl set-default-source nowhere
-else
-    pactl set-default-source mic.monitor
-fi
+pactl set-default-source mic.monitor
+# libpulse takes PULSE_SOURCE for the default source of the program's streams.
+[ "$case_name" != no-source ] || export PULSE_SOURCE=nowhere
 
 # At tempo 100, the 再生 menu's at start: every length from an eighth to a half, a rest, the
 # hole before choosing G4's cell, and a line that the 50-byte rule ends.
@@ -58,11 +56,11 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 # The sound loads after the first paint.
 sleep 2
 
-# 再生(&Play) > 聴いて書く(&Listen), with the keys a user would press.
+# 再生 > 聴いて書く, clicked: the seventh item of the menu while neither reason's item shows.
 toggle_listening() {
-    xdotool key --window "$window" alt+p
-    sleep 0.3
-    xdotool key --window "$window" l
+    xdotool mousemove --window "$window" 247 8 click 1
+    sleep 0.5
+    xdotool mousemove --window "$window" 288 140 click 1
     sleep 0.3
 }
 # The bottom panel is the last 80 pixels: the grid (2-pixel frame, 29 x 24 cells) at its left,
@@ -99,8 +97,7 @@ phrase)
     expect "$phrase"
     ;;
 no-source)
-    # Listening has turned itself off: the item is unchecked, so pressing it now turns it on and
-    # fails again, and the click's note is the only text.
+    # Listening has turned itself off; the click's note is the only text.
     click_hole_4_blow
     expect ' ド(４:ふ)'
     ;;
