@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct _aubio_onset_t;
@@ -112,12 +113,15 @@ private:
     // The note before m_note, while m_note is too short to be sure it is one.
     std::optional<Note> m_interrupted;
     qint64 m_lastEnd = 0;
+    int m_lastKey = 0; // the key the latest note that ended held last
     double m_quietest = -200; // the level of the quietest hop since the latest note ended
     int m_candidate = 0; // a key not yet sure, heard in the latest m_candidateHops hops
     int m_candidateHops = 0;
     qint64 m_candidateFrame = 0;
     double m_candidateJump = 0; // semitones from the pitch before it to its first hop
     int m_quietHops = 0;
+    // The first and the end frame of the latest hops without a sure pitch within a note.
+    std::pair<qint64, qint64> m_unsure {};
     int m_said = 0;
 };
 
