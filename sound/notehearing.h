@@ -9,7 +9,8 @@
 // after a dip in the level) on the same pitch. What does not: vibrato, and a slide, whose pitch
 // moves a little from hop to hop (the note is written at the pitch it held longest); a sound
 // shorter than minimumNoteFrames (a click, a blip, a breath); a hop an octave from the note's
-// pitch, the detector's usual error.
+// pitch, the detector's usual error; a click over a note's attack, which hides the pitch for as
+// long as it is in the window.
 //
 // Not a QObject: whoever owns it feeds it on one thread, and its events are called on that thread
 // from inside feed() and finish().
