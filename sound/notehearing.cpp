@@ -125,10 +125,18 @@ void NoteHearing::track(const Hop &hop)
     }
     if (hop.pitch == 0) {
         m_candidate = 0;
-        if (m_playing && ++m_quietHops >= maximumQuietHops)
-            end(hopStart - qint64(maximumQuietHops - 1) * hopFrames, true);
+        if (m_playing && ++m_quietHops >= maximumQuietHops) {
+            // The note ended where its pitch was lost; whatever sounds next rises from the quietest
+            // hop since then (a click over the next note's attack hides its pitch while it stays
+            // loud).
+            const qint64 endFrame = hopStart - qint64(maximumQuietHops - 1) * hopFrames;
+            end(endFrame, true);
+            m_quietest = levelAt(quietestStart(endFrame));
+        }
         return;
     }
+    if (m_quietHops > 0)
+        m_unsure = { hopStart - qint64(m_quietHops) * hopFrames, hopStart };
     m_quietHops = 0;
     if (m_interrupted) {
         const int heard = int(std::lround(hop.pitch));
@@ -149,12 +157,17 @@ void NoteHearing::track(const Hop &hop)
     const int key = keyOf(hop.pitch, hopStart);
     if (m_playing && key == m_note.key) {
         m_candidate = 0;
-        m_note.lastPitch = hop.pitch;
+        // An octave error is taken at the note's own octave, so that the next hop's jump is
+        // measured from the note and not from the error.
+        m_note.lastPitch = hop.pitch + double(key - std::lround(hop.pitch));
         // A level held over a few hops: a click's does not count.
         m_note.peakLevel = std::max(m_note.peakLevel, heldLevel());
-        // An attack on the same pitch after a dip: the same note played again.
+        // An attack on the same pitch after a dip: the same note played again. Its attack may
+        // hide its pitch for a while (a click with it does); that while is not counted.
+        const qint64 hidden
+            = std::max<qint64>(0, m_unsure.second - std::max(m_unsure.first, m_lastOnset));
         if (m_lastOnset > m_note.startFrame + settleFrames
-            && hop.endFrame - m_lastOnset < onsetReachFrames) {
+            && hop.endFrame - m_lastOnset - hidden < onsetReachFrames) {
             const qint64 dip = quietestStart(m_lastOnset - onsetReachFrames);
             if (dip > m_note.startFrame && hopsAbove(dip, levelAt(dip) + repeatRise) >= riseHops) {
                 end(dip, false);
@@ -175,22 +188,28 @@ void NoteHearing::track(const Hop &hop)
         return;
     m_candidate = 0;
     if (!m_playing) {
-        // The tail of the note that ended fades; a new note rises above it.
-        if (hop.level < m_quietest + riseAfterEnd)
+        // The tail of the note that ended fades at its pitch; the same note played again rises
+        // above it. Another pitch is another note, however loud the sound stayed between.
+        const bool again = m_lastKey != 0 && std::abs(key - m_lastKey) % 12 == 0;
+        if (again && hop.level < m_quietest + riseAfterEnd)
             return;
         begin(attackStart(m_lastEnd), key, hop.pitch, hop.level);
         return;
     }
+    // Where the pitch now heard may have begun: at its first hop, or before the hops without a
+    // sure pitch that came just before it.
+    const qint64 heardFrom
+        = m_unsure.second == m_candidateFrame ? m_unsure.first : m_candidateFrame;
     // A note's own attack is found a little after it began; a later one is another note's.
-    const bool attacked = m_lastOnset >= m_candidateFrame - onsetReachFrames
+    const bool attacked = m_lastOnset >= heardFrom - onsetReachFrames
         && m_lastOnset > m_note.startFrame + settleFrames;
+    // A note that has only just begun takes the key it settles on: the detector's first hops
+    // after an attack may still hear the note before, or an octave off.
     const bool young = hopStart - m_note.startFrame < settleFrames;
-    if (!(young && std::abs(key - m_note.key) == 12)
-        && (m_candidateJump >= jumpSemitones || attacked)) {
+    if (!young && (m_candidateJump >= jumpSemitones || attacked)) {
         // Another note: it began where the sound dipped between the two. The note before is told
         // once this one has lasted long enough to be a note.
-        const qint64 at
-            = std::max(quietestStart(m_candidateFrame - windowFrames), m_note.startFrame + 1);
+        const qint64 at = std::max(quietestStart(heardFrom - windowFrames), m_note.startFrame + 1);
         if (m_interrupted)
             tell(*m_interrupted, m_note.startFrame);
         m_interrupted = m_note;
@@ -221,6 +240,7 @@ void NoteHearing::begin(qint64 startFrame, int key, double pitch, double level)
 {
     m_playing = true;
     m_quietHops = 0;
+    m_unsure = {};
     m_note = Note();
     m_note.startFrame = startFrame;
     m_note.key = key;
@@ -234,6 +254,7 @@ void NoteHearing::end(qint64 endFrame, bool silent)
 {
     m_playing = false;
     m_lastEnd = endFrame;
+    m_lastKey = m_note.key;
     if (m_interrupted) {
         tell(*m_interrupted, m_note.startFrame);
         m_interrupted.reset();

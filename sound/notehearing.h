@@ -9,7 +9,8 @@
 // after a dip in the level) on the same pitch. What does not: vibrato, and a slide, whose pitch
 // moves a little from hop to hop (the note is written at the pitch it held longest); a sound
 // shorter than minimumNoteFrames (a click, a blip, a breath); a hop an octave from the note's
-// pitch, the detector's usual error.
+// pitch, the detector's usual error; a click over a note's attack, which hides the pitch for as
+// long as it is in the window.
 //
 // Not a QObject: whoever owns it feeds it on one thread, and its events are called on that thread
 // from inside feed() and finish().
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct _aubio_onset_t;
@@ -112,12 +114,15 @@ private:
     // The note before m_note, while m_note is too short to be sure it is one.
     std::optional<Note> m_interrupted;
     qint64 m_lastEnd = 0;
+    int m_lastKey = 0; // the key the latest note that ended held last
     double m_quietest = -200; // the level of the quietest hop since the latest note ended
     int m_candidate = 0; // a key not yet sure, heard in the latest m_candidateHops hops
     int m_candidateHops = 0;
     qint64 m_candidateFrame = 0;
     double m_candidateJump = 0; // semitones from the pitch before it to its first hop
     int m_quietHops = 0;
+    // The first and the end frame of the latest hops without a sure pitch within a note.
+    std::pair<qint64, qint64> m_unsure {};
     int m_said = 0;
 };
 

@@ -41,8 +41,6 @@ void ListenPhrasesTest::phrases_data()
     QTest::addColumn<int>("tempo");
     QTest::addColumn<double>("concertPitch");
     QTest::addColumn<bool>("metronome");
-    // Why the note hearing still gets the row wrong; empty when it gets it right.
-    QTest::addColumn<QString>("knownMiss");
 
     const QList<std::pair<const char *, QString>> phrases {
         { "every length",
@@ -60,20 +58,13 @@ void ListenPhrasesTest::phrases_data()
     for (const int tempo : { 60, 100, 160 }) {
         for (const double concertPitch : { 440.0, 442.0 }) {
             for (const auto &[name, phrase] : phrases) {
-                const bool overblowLost
-                    = phrase.contains(u"ラ#"_s) && tempo == 160 && concertPitch == 442;
                 QTest::addRow("%s at %d, %g Hz", name, tempo, concertPitch)
-                    << phrase << tempo << concertPitch << false
-                    << (overblowLost ? u"the overblow on 6 after hole 10's blow bend is not heard"_s
-                                     : QString());
+                    << phrase << tempo << concertPitch << false;
             }
             QTest::addRow("metronome: rests at %d, %g Hz", tempo, concertPitch)
-                << phrases[1].second << tempo << concertPitch << true
-                << (tempo > 60 ? u"a note whose attack comes with a click is not heard"_s
-                               : QString());
+                << phrases[1].second << tempo << concertPitch << true;
             QTest::addRow("metronome: a rest first at %d, %g Hz", tempo, concertPitch)
-                << u" 休-- ド(４:ふ)- レ(４:す)- ミ(５:ふ)--"_s << tempo << concertPitch << true
-                << QString();
+                << u" 休-- ド(４:ふ)- レ(４:す)- ミ(５:ふ)--"_s << tempo << concertPitch << true;
         }
     }
 }
@@ -116,9 +107,6 @@ void ListenPhrasesTest::phrases()
     hearing.finish();
     steps += writer.finish();
 
-    QFETCH(QString, knownMiss);
-    if (!knownMiss.isEmpty())
-        QEXPECT_FAIL("", qPrintable(knownMiss), Continue);
     QVERIFY2(writtenText(steps) == phrase,
         qPrintable(u"written: %1\nheard: %2"_s.arg(writtenText(steps), heard.join(u", "_s))));
     QCOMPARE(writer.unplayableCount(), 0);

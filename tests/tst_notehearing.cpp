@@ -4,6 +4,7 @@
 // and breath that are no notes; the key said as soon as it is sure.
 #include "notation/scorereader.h"
 #include "sound/aubiolibrary.h"
+#include "sound/metronome.h"
 #include "sound/notehearing.h"
 #include "sound/offlinerender.h"
 #include "sound/synth.h"
@@ -60,14 +61,20 @@ QString describe(const QList<HeardNote> &notes)
     return parts.join(u", "_s);
 }
 
-// The notes a score sounds at a tempo: the timeline's own keys and times.
-QList<HeardNote> notesOf(const QString &score, int tempo)
+// The timeline of a score at a tempo.
+QList<SoundEvent> eventsOf(const QString &score, int tempo)
 {
     const notation::ScoreReading reading = notation::parseScore(score);
     if (!reading.problems.isEmpty())
         qFatal("the test's score does not read: %s", qPrintable(score));
+    return sound::timeline(reading.notes, tempo, 0, reading.rests);
+}
+
+// The notes a score sounds at a tempo: the timeline's own keys and times.
+QList<HeardNote> notesOf(const QString &score, int tempo)
+{
     QList<HeardNote> notes;
-    for (const SoundEvent &event : sound::timeline(reading.notes, tempo, 0, reading.rests)) {
+    for (const SoundEvent &event : eventsOf(score, tempo)) {
         if (event.kind == SoundEvent::Kind::NoteOn)
             notes.append({ event.key, playedsound::frameAt(event.atMs), 0 });
         else if (event.kind == SoundEvent::Kind::NoteOff)
@@ -82,9 +89,29 @@ enum class Playing { Plain, Noisy, Vibrato, NoisyVibrato };
 constexpr qint64 startSlack = playedsound::sampleRate * 30 / 1000;
 constexpr qint64 endSlack = playedsound::sampleRate * 60 / 1000;
 
+// Whether each played note was heard once, at its key, near its start and its end; a played note
+// `speed` times as long is heard as long.
+bool heardAsPlayed(const QList<HeardNote> &played, const QList<HeardNote> &heard, double speed = 1)
+{
+    if (heard.size() != played.size())
+        return false;
+    for (qsizetype i = 0; i < played.size(); ++i) {
+        if (heard[i].key != played[i].key
+            || std::abs(heard[i].startFrame - qint64(double(played[i].startFrame) * speed))
+                > startSlack
+            || std::abs(heard[i].endFrame - qint64(double(played[i].endFrame) * speed)) > endSlack)
+            return false;
+    }
+    return true;
+}
+
+// The metronome's click: none, a decaying tone, or the program's own click voice.
+enum class Click { None, Tone, Voice };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Playing)
+Q_DECLARE_METATYPE(Click)
 
 class NoteHearingTest : public QObject {
     Q_OBJECT
@@ -96,16 +123,56 @@ private slots:
     void slide();
     void noNotes_data();
     void noNotes();
+    void scoopAnOctaveAndMoreBelow_data();
+    void scoopAnOctaveAndMoreBelow();
+    void clicksOverNotes_data();
     void clicksOverNotes();
+    void clickOnAttack_data();
+    void clickOnAttack();
     void soundingSoon();
     void chunks_data();
     void chunks();
     void finishEndsTheNote();
 
 private:
+    // The score played after `leadMs` of silence, with a click on every beat from `leadMs` +
+    // `offsetMs`; the played notes in `played`.
+    std::vector<float> playedWithClicks(const QString &score, int tempo, Click click, double leadMs,
+        double offsetMs, QList<HeardNote> &played);
+
     std::unique_ptr<sound::Synth> m_synth;
     const sound::AubioLibrary *m_aubio = nullptr;
 };
+
+std::vector<float> NoteHearingTest::playedWithClicks(const QString &score, int tempo, Click click,
+    double leadMs, double offsetMs, QList<HeardNote> &played)
+{
+    const QList<SoundEvent> events = eventsOf(score, tempo);
+    const double quarterMs = 2 * sound::eighthMs(tempo);
+    const int beats = int(events.constLast().atMs / quarterMs);
+    QList<SoundEvent> later;
+    for (const SoundEvent &event : events)
+        later.append({ event.atMs + leadMs, event.kind, event.key, event.note });
+    if (click == Click::Voice) {
+        // Through the synth, as the metronome sounds it.
+        later += sound::metronomeClicks(tempo, leadMs + offsetMs, beats);
+        std::stable_sort(later.begin(), later.end(),
+            [](const SoundEvent &a, const SoundEvent &b) { return a.atMs < b.atMs; });
+    }
+    std::vector<float> samples = sound::renderOffline(*m_synth, later, 300);
+    if (click == Click::Tone) {
+        QList<double> at;
+        for (int beat = 0; beat < beats; ++beat)
+            at.append(leadMs + offsetMs + beat * quarterMs);
+        playedsound::addClicks(samples, at, 0.3f);
+    }
+    played = notesOf(score, tempo);
+    for (HeardNote &note : played) {
+        note.startFrame += playedsound::frameAt(leadMs);
+        note.endFrame += playedsound::frameAt(leadMs);
+    }
+    return samples;
+}
 
 void NoteHearingTest::initTestCase()
 {
@@ -174,19 +241,9 @@ void NoteHearingTest::phrases()
         playedsound::addNoise(samples, 30);
     const Heard heard = hear(*m_aubio, samples, concertPitch);
 
-    const QString both = u"played: %1\nheard: %2"_s.arg(describe(played), describe(heard.notes));
-    QVERIFY2(heard.notes.size() == played.size(), qPrintable(both));
     // A retuned render runs faster or slower by the same ratio.
-    const double speed = 440 / concertPitch;
-    for (qsizetype i = 0; i < played.size(); ++i) {
-        const HeardNote &note = heard.notes[i];
-        QVERIFY2(note.key == played[i].key, qPrintable(both));
-        QVERIFY2(
-            std::abs(note.startFrame - qint64(double(played[i].startFrame) * speed)) <= startSlack,
-            qPrintable(both));
-        QVERIFY2(std::abs(note.endFrame - qint64(double(played[i].endFrame) * speed)) <= endSlack,
-            qPrintable(both));
-    }
+    QVERIFY2(heardAsPlayed(played, heard.notes, 440 / concertPitch),
+        qPrintable(u"played: %1\nheard: %2"_s.arg(describe(played), describe(heard.notes))));
 }
 
 void NoteHearingTest::slide_data()
@@ -261,21 +318,94 @@ void NoteHearingTest::noNotes()
     QVERIFY2(heard.notes.isEmpty(), qPrintable(describe(heard.notes)));
 }
 
-// A click on every beat over held and repeated notes changes none of them.
+void NoteHearingTest::scoopAnOctaveAndMoreBelow_data()
+{
+    QTest::addColumn<double>("sharpSemitones");
+    QTest::addColumn<int>("scoopMs");
+    QTest::newRow("straight on the pitch") << 0.0 << 0;
+    QTest::newRow("0.6 sharp for 60 ms") << 0.6 << 60;
+    QTest::newRow("0.7 sharp for 60 ms") << 0.7 << 60;
+    QTest::newRow("0.8 sharp for 20 ms") << 0.8 << 20;
+    QTest::newRow("0.8 sharp for 60 ms") << 0.8 << 60;
+}
+
+// Hole 10's blow bend, then the overblow on 6 an octave and a semitone below it, played from a
+// little sharp: its first hops are heard an octave from the note before, and are taken as the
+// detector's octave error; the overblow is still a note of its own.
+void NoteHearingTest::scoopAnOctaveAndMoreBelow()
+{
+    QFETCH(double, sharpSemitones);
+    QFETCH(int, scoopMs);
+    std::vector<float> samples = playedsound::renderScore(*m_synth, u" ドb(10:ふB)--"_s, 160);
+    std::vector<float> overblow = playedsound::renderScore(*m_synth, u" ラ#(６:すO)--"_s, 160);
+    if (sharpSemitones > 0) {
+        overblow = playedsound::withSlideDown(
+            overblow, 0, playedsound::frameAt(scoopMs), sharpSemitones);
+    }
+    // The overblow starts as the bend stops, over the bend's fading tail.
+    const qint64 change = playedsound::frameAt(375);
+    samples.resize(std::max(samples.size(), std::size_t(change) + overblow.size()));
+    for (std::size_t i = 0; i < overblow.size(); ++i)
+        samples[std::size_t(change) + i] += overblow[i];
+
+    const Heard heard = hear(*m_aubio, samples);
+    const QList<HeardNote> played { { 95, 0, change }, { 82, change, 2 * change } };
+    QVERIFY2(heardAsPlayed(played, heard.notes),
+        qPrintable(u"played: %1\nheard: %2"_s.arg(describe(played), describe(heard.notes))));
+}
+
+void NoteHearingTest::clicksOverNotes_data()
+{
+    QTest::addColumn<Click>("click");
+    QTest::newRow("tone") << Click::Tone;
+    QTest::newRow("click voice") << Click::Voice;
+}
+
+// A click on every beat over held and repeated notes, away from their attacks, changes none of
+// them.
 void NoteHearingTest::clicksOverNotes()
 {
-    const QString score = u" ド(４:ふ)---- レ(４:す)-- レ(４:す)-- ソ(６:ふ)--------"_s;
-    std::vector<float> samples = playedsound::renderScore(*m_synth, score, 100);
-    QList<double> beats;
-    for (double ms = 0; ms < 5000; ms += 600)
-        beats.append(ms + 150);
-    playedsound::addClicks(samples, beats, 0.3f);
+    QFETCH(Click, click);
+    QList<HeardNote> played;
+    const std::vector<float> samples = playedWithClicks(
+        u" ド(４:ふ)---- レ(４:す)-- レ(４:す)-- ソ(６:ふ)--------"_s, 100, click, 0, 150, played);
     const Heard heard = hear(*m_aubio, samples);
-    const QList<HeardNote> played = notesOf(score, 100);
-    QVERIFY2(heard.notes.size() == played.size(),
-        qPrintable(describe(played) + u"\n"_s + describe(heard.notes)));
-    for (qsizetype i = 0; i < played.size(); ++i)
-        QCOMPARE(heard.notes[i].key, played[i].key);
+    QVERIFY2(heardAsPlayed(played, heard.notes),
+        qPrintable(u"played: %1\nheard: %2"_s.arg(describe(played), describe(heard.notes))));
+}
+
+void NoteHearingTest::clickOnAttack_data()
+{
+    QTest::addColumn<Click>("click");
+    QTest::addColumn<double>("offsetMs");
+    QTest::addColumn<int>("tempo");
+
+    for (const int tempo : { 100, 160 }) {
+        QTest::addRow("no click at %d", tempo) << Click::None << 0.0 << tempo;
+        for (const double offsetMs : { 0.0, -10.0, 10.0 }) {
+            QTest::addRow("tone %+g ms at %d", offsetMs, tempo) << Click::Tone << offsetMs << tempo;
+            QTest::addRow("click voice %+g ms at %d", offsetMs, tempo)
+                << Click::Voice << offsetMs << tempo;
+        }
+    }
+}
+
+// A player on the beat with the metronome: each note's attack comes with a click, a little before
+// or after it. The click neither hides the note, nor splits it, nor moves its start or its end:
+// after silence, straight after another note, and on the same note again.
+void NoteHearingTest::clickOnAttack()
+{
+    QFETCH(Click, click);
+    QFETCH(double, offsetMs);
+    QFETCH(int, tempo);
+
+    QList<HeardNote> played;
+    const std::vector<float> samples = playedWithClicks(
+        u" ド(４:ふ)-- ミ(５:ふ)-- ド(４:ふ)-- 休-- ソ(６:ふ)-- ソ(６:ふ)-- レ(４:す)----"_s, tempo,
+        click, 100, offsetMs, played);
+    const Heard heard = hear(*m_aubio, samples);
+    QVERIFY2(heardAsPlayed(played, heard.notes),
+        qPrintable(u"played: %1\nheard: %2"_s.arg(describe(played), describe(heard.notes))));
 }
 
 // The key is said within the window and two hops of the sound reaching the hearing, and nothing
