@@ -13,12 +13,18 @@ floor plays a minute at each of a row of buffers, from small to large, until one
 dry; the click probe and that client at that buffer report each note's latency, run in turns;
 and the stop probe reports how long the sound lasts after each 停止.
 
+The listening probe plays notes into the null sink "mic", whose monitor is the default source,
+with the program listening, and reports each note's time from its first sample at "mic" to the
+chart's mark, the detector's own window and hop, and the memory while listening; it runs at rest
+and with every core busy. The accuracy probe hears the table of rendered phrases offline and
+counts the notes written right.
+
 Takes the medians that bench_import measured likewise: a 100,000-note MIDI file imported through
 the import command, against its ten tenths imported one after the other, and a 200-note tune.
 
 The groups of figures: score (bench_score's five), startup (start-up and memory), import (the
 100,000-note file's ratio and the 200-note tune's milliseconds), idle, playback (underruns and
-drift), click and stop.
+drift), click, stop and listen (accuracy, note heard to mark, memory while listening).
 """
 import argparse
 import collections
@@ -31,7 +37,7 @@ import subprocess
 import sys
 import time
 
-GROUPS = ("score", "startup", "import", "idle", "playback", "click", "stop")
+GROUPS = ("score", "startup", "import", "idle", "playback", "click", "stop", "listen")
 # The buffers the click's floor tries, in milliseconds, smallest first.
 FLOOR_BUFFERS_MS = (2, 4, 6, 8, 12, 16, 23, 32, 46, 64, 92, 128)
 # The name of that client's stream (bench/tonestream.h), the one stream of the server that is not
@@ -173,6 +179,12 @@ def main():
     parser.add_argument("--drift", required=True, help="the probe of a 3-minute playback")
     parser.add_argument("--stop", required=True, help="the probe of 停止")
     parser.add_argument("--idle", required=True, help="the probe of the program at rest")
+    parser.add_argument("--listen", required=True,
+                        help="the probe of the window listening to notes played into mic")
+    parser.add_argument("--accuracy", required=True,
+                        help="the probe that hears the rendered phrases offline")
+    parser.add_argument("--listened-notes", type=int, default=12,
+                        help="notes the listening probe plays in each run")
     parser.add_argument("--server-log", required=True,
                         help="the log of the sound server, started with -vvvv")
     parser.add_argument("--server-pid", required=True, help="the sound server's process id")
@@ -237,13 +249,28 @@ def main():
     # (name, value, target), printed after the ratios; a target that is text says where a value
     # with no target came from
     sound = []
+    # (name, value, the least it may be)
+    at_least = []
+    if "listen" in groups:
+        accuracy = probe_marks(args.accuracy)
+        right, notes = accuracy["notes-right"][0], accuracy["notes"][0]
+        print(f"  listening accuracy: {right:.0f} of {notes:.0f} notes written right",
+              file=sys.stderr)
+        at_least.append(("listening accuracy, %", 100 * right / notes, 98))
+        resting = probe_marks(args.listen, args.listened_notes)
+        bare_memory, = probe_medians([args.bare], args.memory_runs)
+        figures.append(("memory while listening", resting["rss-listening"][0] / 1024,
+                        bare_memory["rss-started"] / 1024, "MiB", 1.6))
+        print(f"  note heard to cell marked at rest: {len(resting['mark-ms'])} notes from"
+              f" {min(resting['mark-ms']):.1f} to {max(resting['mark-ms']):.1f} ms, median"
+              f" {statistics.median(resting['mark-ms']):.1f} ms", file=sys.stderr)
     if "idle" in groups:
         idle = probe_marks(args.idle, args.server_pid)
         print(f"  idle CPU: the program {idle['cpu-percent'][0]:.2f} % of a core, the sound"
               f" server {idle['server-cpu-percent'][0]:.2f} % over the same 30 s",
               file=sys.stderr)
         idle_figure = ("idle CPU with the sound ready, % of a core", idle["cpu-percent"][0], 0.5)
-    busy = groups & {"playback", "click", "stop"}
+    busy = groups & {"playback", "click", "stop", "listen"}
     with busy_cores() if busy else contextlib.nullcontext(0) as cores:
         if busy:
             print(f"  with {cores} busy loops running:", file=sys.stderr)
@@ -293,6 +320,13 @@ def main():
             print(f"  stop to silence: {len(stops)} stops from {min(stops):.1f} to"
                   f" {max(stops):.1f} ms", file=sys.stderr)
             sound.append(("stop to silence, ms", statistics.median(stops), 30))
+        if "listen" in groups:
+            marks = probe_marks(args.listen, args.listened_notes)
+            figures.append(("note heard to cell marked", statistics.median(marks["mark-ms"]),
+                            marks["floor-ms"][0], "ms", 1.5))
+            print(f"  note heard to cell marked: {len(marks['mark-ms'])} notes from"
+                  f" {min(marks['mark-ms']):.1f} to {max(marks['mark-ms']):.1f} ms",
+                  file=sys.stderr)
     if "idle" in groups:
         sound.append(idle_figure)
     if "import" in groups:
@@ -310,6 +344,8 @@ def main():
             print(f"{name}: {value} (target <= {target})")
         else:
             print(f"{name}: {value:.2f} (target <= {target})")
+    for name, value, least in at_least:
+        print(f"{name}: {value:.1f} (target >= {least})")
     # コピー has no floor worth a ratio: the clipboard takes a text it is given by reference.
     for case, work in (("exportMusicXmlInSteps", "exporting MusicXML"),
                        ("exportPdfInSteps", "exporting a PDF"),

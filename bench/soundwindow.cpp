@@ -3,14 +3,15 @@
 #include "app/soundstart.h"
 #include "bench/benchprompts.h"
 #include "sound/livesound.h"
+#include "sound/soundinput.h"
 
 #include <QEventLoop>
 
 namespace bench {
 
-SoundWindow::SoundWindow()
-    : live(new sound::LiveSound),
-      form(std::make_unique<BenchPrompts>(), std::unique_ptr<sound::SoundOutput>(live))
+SoundWindow::SoundWindow(std::unique_ptr<sound::SoundInput> input)
+    : live(new sound::LiveSound), form(std::make_unique<BenchPrompts>(),
+                                      std::unique_ptr<sound::SoundOutput>(live), std::move(input))
 {
     startSoundAfterFirstPaint(*live, form);
     form.show();

@@ -4,15 +4,18 @@
 
 #include "app/Unit1.h"
 
+#include <memory>
+
 namespace sound {
 class LiveSound;
-}
+class SoundInput;
+} // namespace sound
 
 namespace bench {
 
 struct SoundWindow {
-    // Stops the program if the sound cannot be had.
-    SoundWindow();
+    // Stops the program if the sound cannot be had. Without an input the window has no microphone.
+    explicit SoundWindow(std::unique_ptr<sound::SoundInput> input = nullptr);
 
     sound::LiveSound *live;
     TForm1 form;

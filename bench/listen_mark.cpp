@@ -1,0 +1,180 @@
+// Probe of listening: the main window with its live sound and its live listening, 聴いて書く on,
+// hearing notes played into the null sink "mic", whose monitor bench/run makes the default
+// source. The notes are the program's own harmonica rendered offline, each after a silence, played
+// by pacat as a player would play them into a microphone. Prints for each note "mark-ms <ms>",
+// from its first sample at "mic" to the first paint of the chart grid with the note's cell marked;
+// then "floor-ms <ms>", the detector's own analysis window and hop; then "rss-listening <KiB>",
+// the resident memory while listening, and checks that the score holds the notes played.
+#include "bench/eventwait.h"
+#include "bench/firstpaint.h"
+#include "bench/sinkrecorder.h"
+#include "bench/soundwindow.h"
+#include "controls/memo.h"
+#include "controls/stringgrid.h"
+#include "notation/scorereader.h"
+#include "sound/livelistening.h"
+#include "sound/notehearing.h"
+#include "sound/offlinerender.h"
+#include "sound/soundfont.h"
+#include "sound/synth.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Cells of the major chart, shown at start, each note on another than the one before.
+struct PlayedNote {
+    const char16_t *token;
+    QPoint cell;
+};
+constexpr PlayedNote cycle[] = {
+    { u" ド(４:ふ)", { 4, 1 } },
+    { u" ミ(５:ふ)", { 5, 1 } },
+    { u" ソ(６:ふ)", { 6, 1 } },
+    { u" レ(４:す)", { 4, 2 } },
+};
+constexpr int tempo = 100;
+// Each note a quarter, then a rest of three eighths and a half.
+const QString restAfter = QStringLiteral(" 休---");
+
+// Records when the grid is painted with a cell marked.
+class MarkWatch : public QObject {
+public:
+    explicit MarkWatch(StringGrid &grid) : m_grid(grid)
+    {
+        grid.viewport()->installEventFilter(this);
+    }
+
+    struct Mark {
+        double ns;
+        QPoint cell;
+    };
+    const std::vector<Mark> &marks() const { return m_marks; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_grid.markedCell())
+            m_marks.push_back({ bench::steadyNowNs(), *m_grid.markedCell() });
+        return false;
+    }
+
+private:
+    StringGrid &m_grid;
+    std::vector<Mark> m_marks;
+};
+
+QByteArray renderedNotes(const QString &score)
+{
+    const QStringList soundfonts = sound::systemSoundfonts();
+    if (soundfonts.isEmpty())
+        qFatal("no soundfont");
+    sound::Synth::Loaded loaded = sound::Synth::load(soundfonts.first());
+    if (!loaded.synth)
+        qFatal("no synth: %s", qPrintable(loaded.reason));
+    const notation::ScoreReading reading = notation::parseScore(score);
+    const std::vector<float> samples = sound::renderOffline(
+        *loaded.synth, sound::timeline(reading.notes, tempo, 0, reading.rests), 500);
+    return QByteArray(
+        reinterpret_cast<const char *>(samples.data()), qsizetype(samples.size() * sizeof(float)));
+}
+
+// The first frame of each note in the recording: the first sample above `threshold` after at
+// least `quietFrames` below it.
+std::vector<std::int64_t> onsets(const std::vector<float> &samples)
+{
+    constexpr float threshold = 0.01f;
+    constexpr std::int64_t quietFrames = bench::SinkRecorder::sampleRate / 5;
+    std::vector<std::int64_t> found;
+    std::int64_t quiet = quietFrames;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) < threshold) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= quietFrames)
+            found.push_back(std::int64_t(i));
+        quiet = 0;
+    }
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const int notes = argc > 1 ? std::atoi(argv[1]) : 12;
+    QString score;
+    QString expected;
+    for (int i = 0; i < notes; ++i) {
+        const QString token = QString::fromUtf16(cycle[i % std::size(cycle)].token);
+        score += token + u"--" + restAfter;
+        expected += token + u"--" + restAfter;
+    }
+
+    bench::SoundWindow window(std::make_unique<sound::LiveListening>());
+    auto *memo = window.form.findChild<Memo *>(QStringLiteral("Memo1"));
+    auto *grid = window.form.findChild<StringGrid *>(QStringLiteral("SG1"));
+    auto *clickSound = window.form.findChild<QAction *>(QStringLiteral("clickSound1"));
+    auto *listen = window.form.findChild<QAction *>(QStringLiteral("listen1"));
+    // The program must not hear its own click sound; heard notes never sound anyway.
+    clickSound->setChecked(false);
+    bench::SinkRecorder recorder(bench::SinkRecorder::Start::Settled, "mic");
+    MarkWatch watch(*grid);
+    listen->trigger();
+    bench::runEventsFor(1500);
+    if (!listen->isChecked())
+        qFatal("listening did not start");
+
+    QTemporaryFile played;
+    if (!played.open() || played.write(renderedNotes(score)) < 0 || !played.flush())
+        qFatal("cannot write the notes to play");
+    QProcess pacat;
+    pacat.start(QStringLiteral("pacat"),
+        { QStringLiteral("-d"), QStringLiteral("mic"), QStringLiteral("--raw"),
+            QStringLiteral("--format=float32le"), QStringLiteral("--rate=44100"),
+            QStringLiteral("--channels=1"), played.fileName() });
+    if (!pacat.waitForStarted())
+        qFatal("pacat did not start: %s", qPrintable(pacat.errorString()));
+    while (pacat.state() != QProcess::NotRunning)
+        bench::runEventsFor(50);
+    if (pacat.exitStatus() != QProcess::NormalExit || pacat.exitCode() != 0)
+        qFatal("pacat failed: %s", pacat.readAllStandardError().constData());
+    bench::runEventsFor(500);
+    const qint64 listeningKiB = bench::residentKiB();
+    listen->trigger();
+    // The last note's length comes a moment after listening ends.
+    bench::runEventsFor(800);
+
+    const std::vector<float> samples = recorder.samples();
+    const std::vector<std::int64_t> starts = onsets(samples);
+    if (int(starts.size()) != notes)
+        qFatal("heard %zu notes at mic, played %d", starts.size(), notes);
+    for (int i = 0; i < notes; ++i) {
+        const double onsetNs = recorder.playedAtNs(starts[std::size_t(i)]);
+        const QPoint cell = cycle[i % std::size(cycle)].cell;
+        const auto mark = std::find_if(watch.marks().begin(), watch.marks().end(),
+            [&](const MarkWatch::Mark &m) { return m.ns > onsetNs && m.cell == cell; });
+        if (mark == watch.marks().end())
+            qFatal("note %d was never marked", i + 1);
+        std::printf("mark-ms %.3f\n", (mark->ns - onsetNs) / 1e6);
+    }
+    std::printf("floor-ms %.3f\n",
+        1000.0 * (sound::NoteHearing::windowFrames + sound::NoteHearing::hopFrames)
+            / sound::NoteHearing::sampleRate);
+    std::printf("rss-listening %lld\n", static_cast<long long>(listeningKiB));
+    // The trailing silence after the last note is no rest: nothing follows it.
+    expected.chop(restAfter.size());
+    if (memo->toPlainText().remove(u'\n') != expected)
+        std::fprintf(stderr, "the score holds \"%s\", played \"%s\"\n",
+            qPrintable(memo->toPlainText()), qPrintable(expected));
+    return 0;
+}
