@@ -6,11 +6,11 @@
 #include "listen/countin.h"
 #include "listen/heardmark.h"
 #include "sound/soundoutput.h"
+#include "sound/steadyclock.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <chrono>
 
 namespace listen {
 
@@ -41,13 +41,6 @@ bool editsText(const QKeyEvent &key)
     const QString text = key.text();
     return !text.isEmpty() && text.front().isPrint()
         && !key.modifiers().testAnyFlags(Qt::ControlModifier | Qt::MetaModifier);
-}
-
-qint64 steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 // How long a stop waits for the input to hand over the note being played.
@@ -107,7 +100,7 @@ void Listening::start(const ListeningSettings &settings)
     m_gridStartNs.reset();
     m_gridStartFrame.reset();
     if (settings.metronome) {
-        const MetronomeGrid metronome = listeningMetronome(settings.tempo, steadyNowNs());
+        const MetronomeGrid metronome = listeningMetronome(settings.tempo, sound::steadyNowNs());
         m_output.play(metronome.clicks);
         m_gridStartNs = metronome.gridStartNs;
     }

@@ -1,11 +1,11 @@
 #include "sound/audiooutput.h"
 
 #include "sound/pulselibrary.h"
+#include "sound/steadyclock.h"
 #include "sound/synth.h"
 
 #include <QThread>
 #include <algorithm>
-#include <chrono>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -23,14 +23,6 @@ constexpr qint64 openWaitNs = 3'000'000'000;
 // Silence rendered beyond the buffer before the stream rests.
 constexpr qint64 restAfterFrames = AudioOutput::bufferFrames + Synth::sampleRate;
 constexpr std::size_t frameBytes = sizeof(float);
-
-// The steady clock, which neither a change of the system's time nor a suspend moves on.
-qint64 steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 } // namespace
 

@@ -2,22 +2,11 @@
 
 #include "sound/audioinput.h"
 #include "sound/notehearing.h"
+#include "sound/steadyclock.h"
 
 #include <QThread>
-#include <chrono>
 
 namespace sound {
-
-namespace {
-
-qint64 steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
 
 // A run's input and hearing, made and ended on the listening thread.
 struct LiveListening::Run {
