@@ -16,10 +16,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window font is replaced by IPA P Gothic, which only this package provides; the harmonica
 # sound is libfluidsynth3 playing the General MIDI soundfont of fluid-soundfont-gm; libzip4 unpacks
-# compressed MusicXML for import; libaubio5 hears the notes played into the microphone. The program
-# loads libfluidsynth3, libzip4 and libaubio5 at run time, so shlibdeps cannot see them.
+# compressed MusicXML for import. The program loads libfluidsynth3 and libzip4 at run time, so
+# shlibdeps cannot see them. The notes played into the microphone are heard by the package's own
+# aubio module, whose FFTW shlibdeps finds.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-ipafont-gothic, qt6-translations-l10n, fluid-soundfont-gm, libfluidsynth3, libzip4, libaubio5")
+    "fonts-ipafont-gothic, qt6-translations-l10n, fluid-soundfont-gm, libfluidsynth3, libzip4")
 # The sound goes out through a PulseAudio server, which PipeWire desktops serve as well; without
 # one the program stays silent and says why, so a sound server is recommended rather than required.
 # abcmidi's abc2midi converts ABC tunes for import; without it only ABC files cannot be read.

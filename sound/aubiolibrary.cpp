@@ -2,12 +2,21 @@
 
 #include "sound/librarysymbols.h"
 
+#include <QCoreApplication>
+#include <QFile>
+
 namespace sound {
+
+QByteArray AubioLibrary::installed()
+{
+    return QFile::encodeName(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/" VINTROPE_AUBIO_MODULE));
+}
 
 AubioLibrary::Loaded AubioLibrary::load(const QByteArray &fileName)
 {
     const auto [library, reason] = loadLibraryOnce<AubioLibrary>(fileName,
-        QStringLiteral("aubio のライブラリがありません (libaubio5 をインストールしてください)"),
+        QStringLiteral("aubio のモジュールがありません (インストールし直してください)"),
         QStringLiteral("aubio の関数がありません: %1"),
         [](void *handle, AubioLibrary &library) -> const char * {
     // Each function under its own name, so that no name can pair with another's type.

@@ -1,6 +1,6 @@
-// aubio, loaded at run time rather than linked, as FluidSynth and libpulse are: Debian's libaubio5
-// brings libavcodec, libavformat and their own libraries with it, which no start of the program
-// should wait for. Listening loads it on its own thread the first time it starts.
+// aubio, loaded at run time rather than linked, as FluidSynth and libpulse are: listening loads it
+// on its own thread the first time it starts, so no start of the program waits for it. It is the
+// program's own module of aubio's detectors (sound/CMakeLists.txt), installed beside the program.
 #pragma once
 
 #include <QByteArray>
@@ -11,8 +11,8 @@ namespace sound {
 
 // The aubio functions the note hearing calls, named as aubio names them.
 struct AubioLibrary {
-    // Debian's libaubio5.
-    static constexpr const char *installed = "libaubio.so.5";
+    // The program's aubio module, where it is installed relative to the running program.
+    static QByteArray installed();
 
     // The library file named `fileName` with every function resolved, or nothing and why not, in
     // Japanese. Each file is loaded once and stays loaded until the program ends.
@@ -20,7 +20,7 @@ struct AubioLibrary {
         const AubioLibrary *library = nullptr;
         QString reason;
     };
-    static Loaded load(const QByteArray &fileName = installed);
+    static Loaded load(const QByteArray &fileName = installed());
 
     decltype(&::new_aubio_pitch) new_aubio_pitch = nullptr;
     decltype(&::del_aubio_pitch) del_aubio_pitch = nullptr;

@@ -25,7 +25,7 @@ class LiveListening : public SoundInput {
 public:
     // Listens through libpulse's library file `pulse` and aubio's file `aubio`.
     explicit LiveListening(QByteArray pulse = PulseLibrary::installed,
-        QByteArray aubio = AubioLibrary::installed, QObject *parent = nullptr);
+        QByteArray aubio = AubioLibrary::installed(), QObject *parent = nullptr);
     ~LiveListening() override;
 
     void start(double concertPitch) override;

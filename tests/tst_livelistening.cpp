@@ -35,15 +35,14 @@ void LiveListeningTest::cannotListen_data()
     QTest::addColumn<QString>("reasonHas");
 
     QTest::newRow("no libpulse") << QByteArray("libpulse-missing.so.0")
-                                 << QByteArray(sound::AubioLibrary::installed) << u"libpulse0"_s;
+                                 << sound::AubioLibrary::installed() << u"libpulse0"_s;
     QTest::newRow("no aubio") << QByteArray(sound::PulseLibrary::installed)
-                              << QByteArray("libaubio-missing.so.5") << u"libaubio5"_s;
+                              << QByteArray("libaubio-missing.so.5") << u"aubio"_s;
     QTest::newRow("a library without aubio's functions")
         << QByteArray(sound::PulseLibrary::installed) << QByteArray(sound::PulseLibrary::installed)
         << u"new_aubio_pitch"_s;
-    QTest::newRow("no sound server")
-        << QByteArray(sound::PulseLibrary::installed) << QByteArray(sound::AubioLibrary::installed)
-        << u"接続できません"_s;
+    QTest::newRow("no sound server") << QByteArray(sound::PulseLibrary::installed)
+                                     << sound::AubioLibrary::installed() << u"接続できません"_s;
 }
 
 void LiveListeningTest::cannotListen()

@@ -34,7 +34,7 @@ echo "package: $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for needed in fonts-ipafont-gothic qt6-translations-l10n fluid-soundfont-gm libfluidsynth3 \
-    libqt6core6 libqt6gui6 libqt6widgets6 libzip4 libaubio5; do
+    libqt6core6 libqt6gui6 libqt6widgets6 libzip4 libfftw3-single3; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
@@ -54,6 +54,9 @@ for file in usr/bin/vintrope "$desktop" "usr/share/metainfo/$id.metainfo.xml" "$
     [ -f "$root/$file" ] || fail "the package does not install /$file"
 done
 [ -x "$root/usr/bin/vintrope" ] || fail "/usr/bin/vintrope is not executable"
+# Listening's aubio module, where the program looks for it: beside it, under its lib folder.
+modules=("$root"/usr/lib*/vintrope/libvintrope-aubio.so "$root"/usr/lib/*/vintrope/libvintrope-aubio.so)
+[ -n "$(ls "${modules[@]}" 2>/dev/null)" ] || fail "the package does not install the aubio module"
 # A PNG signature followed by an IHDR chunk of width 32 and height 32.
 [ "$(od -An -tx1 -N24 "$root/$png" | tr -d ' \n')" \
     = 89504e470d0a1a0a0000000d494844520000002000000020 ] || fail "/$png is not a 32x32 PNG"
