@@ -15,8 +15,8 @@ and the stop probe reports how long the sound lasts after each 停止.
 
 The listening probe plays notes into the null sink "mic", whose monitor is the default source,
 with the program listening, and reports each note's time from its first sample at "mic" to the
-chart's mark, the detector's own window and hop, and the memory while listening; it runs at rest
-and with every core busy. The accuracy probe hears the table of rendered phrases offline and
+chart's mark and the detector's own window and hop; it runs at rest and with every core busy.
+The memory probe reports the window's memory while it listens to tones played likewise. The accuracy probe hears the table of rendered phrases offline and
 counts the notes written right.
 
 Takes the medians that bench_import measured likewise: a 100,000-note MIDI file imported through
@@ -181,6 +181,8 @@ def main():
     parser.add_argument("--idle", required=True, help="the probe of the program at rest")
     parser.add_argument("--listen", required=True,
                         help="the probe of the window listening to notes played into mic")
+    parser.add_argument("--listen-memory", required=True,
+                        help="the probe of the window's memory while it listens")
     parser.add_argument("--accuracy", required=True,
                         help="the probe that hears the rendered phrases offline")
     parser.add_argument("--listened-notes", type=int, default=12,
@@ -259,7 +261,9 @@ def main():
         at_least.append(("listening accuracy, %", 100 * right / notes, 98))
         resting = probe_marks(args.listen, args.listened_notes)
         bare_memory, = probe_medians([args.bare], args.memory_runs)
-        figures.append(("memory while listening", resting["rss-listening"][0] / 1024,
+        listening_memory = statistics.median(
+            probe_marks(args.listen_memory)["rss-listening"][0] for _ in range(args.memory_runs))
+        figures.append(("memory while listening", listening_memory / 1024,
                         bare_memory["rss-started"] / 1024, "MiB", 1.6))
         print(f"  note heard to cell marked at rest: {len(resting['mark-ms'])} notes from"
               f" {min(resting['mark-ms']):.1f} to {max(resting['mark-ms']):.1f} ms, median"

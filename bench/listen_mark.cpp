@@ -3,10 +3,10 @@
 // source. The notes are the program's own harmonica rendered offline, each after a silence, played
 // by pacat as a player would play them into a microphone. Prints for each note "mark-ms <ms>",
 // from its first sample at "mic" to the first paint of the chart grid with the note's cell marked;
-// then "floor-ms <ms>", the detector's own analysis window and hop; then "rss-listening <KiB>",
-// the resident memory while listening, and checks that the score holds the notes played.
+// then "floor-ms <ms>", the detector's own analysis window and hop; and says on stderr when the
+// score does not hold the notes played. (It holds a synth and a recording of its own, so its
+// memory is not the program's: bench/listen_memory.cpp measures that.)
 #include "bench/eventwait.h"
-#include "bench/firstpaint.h"
 #include "bench/sinkrecorder.h"
 #include "bench/soundwindow.h"
 #include "controls/memo.h"
@@ -149,7 +149,6 @@ int main(int argc, char *argv[])
     if (pacat.exitStatus() != QProcess::NormalExit || pacat.exitCode() != 0)
         qFatal("pacat failed: %s", pacat.readAllStandardError().constData());
     bench::runEventsFor(500);
-    const qint64 listeningKiB = bench::residentKiB();
     listen->trigger();
     // The last note's length comes a moment after listening ends.
     bench::runEventsFor(800);
@@ -170,7 +169,6 @@ int main(int argc, char *argv[])
     std::printf("floor-ms %.3f\n",
         1000.0 * (sound::NoteHearing::windowFrames + sound::NoteHearing::hopFrames)
             / sound::NoteHearing::sampleRate);
-    std::printf("rss-listening %lld\n", static_cast<long long>(listeningKiB));
     // The trailing silence after the last note is no rest: nothing follows it.
     expected.chop(restAfter.size());
     if (memo->toPlainText().remove(u'\n') != expected)
