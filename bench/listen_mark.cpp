@@ -7,6 +7,7 @@
 // score does not hold the notes played. (It holds a synth and a recording of its own, so its
 // memory is not the program's: bench/listen_memory.cpp measures that.)
 #include "bench/eventwait.h"
+#include "bench/micplayer.h"
 #include "bench/sinkrecorder.h"
 #include "bench/soundwindow.h"
 #include "controls/memo.h"
@@ -21,8 +22,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QProcess>
-#include <QTemporaryFile>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,7 +70,7 @@ private:
     std::vector<Mark> m_marks;
 };
 
-QByteArray renderedNotes(const QString &score)
+std::vector<float> renderedNotes(const QString &score)
 {
     const QStringList soundfonts = sound::systemSoundfonts();
     if (soundfonts.isEmpty())
@@ -80,10 +79,8 @@ QByteArray renderedNotes(const QString &score)
     if (!loaded.synth)
         qFatal("no synth: %s", qPrintable(loaded.reason));
     const notation::ScoreReading reading = notation::parseScore(score);
-    const std::vector<float> samples = sound::renderOffline(
+    return sound::renderOffline(
         *loaded.synth, sound::timeline(reading.notes, tempo, 0, reading.rests), 500);
-    return QByteArray(
-        reinterpret_cast<const char *>(samples.data()), qsizetype(samples.size() * sizeof(float)));
 }
 
 // The first frame of each note in the recording: the first sample above `threshold` after at
@@ -113,12 +110,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     const int notes = argc > 1 ? std::atoi(argv[1]) : 12;
     QString score;
-    QString expected;
-    for (int i = 0; i < notes; ++i) {
-        const QString token = QString::fromUtf16(cycle[i % std::size(cycle)].token);
-        score += token + u"--" + restAfter;
-        expected += token + u"--" + restAfter;
-    }
+    for (int i = 0; i < notes; ++i)
+        score += QString::fromUtf16(cycle[i % std::size(cycle)].token) + u"--" + restAfter;
 
     bench::SoundWindow window(std::make_unique<sound::LiveListening>());
     auto *memo = window.form.findChild<Memo *>(QStringLiteral("Memo1"));
@@ -129,25 +122,8 @@ int main(int argc, char *argv[])
     clickSound->setChecked(false);
     bench::SinkRecorder recorder(bench::SinkRecorder::Start::Settled, "mic");
     MarkWatch watch(*grid);
-    listen->trigger();
-    bench::runEventsFor(1500);
-    if (!listen->isChecked())
-        qFatal("listening did not start");
-
-    QTemporaryFile played;
-    if (!played.open() || played.write(renderedNotes(score)) < 0 || !played.flush())
-        qFatal("cannot write the notes to play");
-    QProcess pacat;
-    pacat.start(QStringLiteral("pacat"),
-        { QStringLiteral("-d"), QStringLiteral("mic"), QStringLiteral("--raw"),
-            QStringLiteral("--format=float32le"), QStringLiteral("--rate=44100"),
-            QStringLiteral("--channels=1"), played.fileName() });
-    if (!pacat.waitForStarted())
-        qFatal("pacat did not start: %s", qPrintable(pacat.errorString()));
-    while (pacat.state() != QProcess::NotRunning)
-        bench::runEventsFor(50);
-    if (pacat.exitStatus() != QProcess::NormalExit || pacat.exitCode() != 0)
-        qFatal("pacat failed: %s", pacat.readAllStandardError().constData());
+    bench::startListening(*listen);
+    bench::playIntoMic(renderedNotes(score));
     bench::runEventsFor(500);
     listen->trigger();
     // The last note's length comes a moment after listening ends.
@@ -170,7 +146,7 @@ int main(int argc, char *argv[])
         1000.0 * (sound::NoteHearing::windowFrames + sound::NoteHearing::hopFrames)
             / sound::NoteHearing::sampleRate);
     // The trailing silence after the last note is no rest: nothing follows it.
-    expected.chop(restAfter.size());
+    const QString expected = score.chopped(restAfter.size());
     if (memo->toPlainText().remove(u'\n') != expected)
         std::fprintf(stderr, "the score holds \"%s\", played \"%s\"\n",
             qPrintable(memo->toPlainText()), qPrintable(expected));

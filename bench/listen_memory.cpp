@@ -6,14 +6,13 @@
 // notes at the end, or listening did not run.
 #include "bench/eventwait.h"
 #include "bench/firstpaint.h"
+#include "bench/micplayer.h"
 #include "bench/soundwindow.h"
 #include "controls/memo.h"
 #include "sound/livelistening.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QProcess>
-#include <QTemporaryFile>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -49,31 +48,9 @@ int main(int argc, char *argv[])
     bench::SoundWindow window(std::make_unique<sound::LiveListening>());
     auto *memo = window.form.findChild<Memo *>(QStringLiteral("Memo1"));
     auto *listen = window.form.findChild<QAction *>(QStringLiteral("listen1"));
-    listen->trigger();
-    bench::runEventsFor(1500);
-    if (!listen->isChecked())
-        qFatal("listening did not start");
-
-    QTemporaryFile played;
-    {
-        // Gone before the memory is read.
-        const std::vector<float> samples = tones(8);
-        if (!played.open()
-            || played.write(reinterpret_cast<const char *>(samples.data()),
-                   qint64(samples.size() * sizeof(float)))
-                < 0
-            || !played.flush())
-            qFatal("cannot write the tones to play");
-    }
-    QProcess pacat;
-    pacat.start(QStringLiteral("pacat"),
-        { QStringLiteral("-d"), QStringLiteral("mic"), QStringLiteral("--raw"),
-            QStringLiteral("--format=float32le"), QStringLiteral("--rate=44100"),
-            QStringLiteral("--channels=1"), played.fileName() });
-    if (!pacat.waitForStarted())
-        qFatal("pacat did not start: %s", qPrintable(pacat.errorString()));
-    while (pacat.state() != QProcess::NotRunning)
-        bench::runEventsFor(50);
+    bench::startListening(*listen);
+    // The tones are gone once played, before the memory is read.
+    bench::playIntoMic(tones(8));
     bench::runEventsFor(500);
     const qint64 listeningKiB = bench::residentKiB();
     if (memo->toPlainText().isEmpty())

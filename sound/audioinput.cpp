@@ -64,7 +64,7 @@ AudioInput::~AudioInput()
 {
     if (m_loop)
         m_pulse.pa_threaded_mainloop_stop(m_loop);
-    release();
+    m_pulse.release(m_stream, m_context);
     if (m_loop)
         m_pulse.pa_threaded_mainloop_free(m_loop);
 }
@@ -75,7 +75,7 @@ void AudioInput::stop(const std::function<void()> &last)
     if (!m_ended && last)
         last();
     m_ended = true;
-    release();
+    m_pulse.release(m_stream, m_context);
     m_pulse.pa_threaded_mainloop_unlock(m_loop);
 }
 
@@ -89,23 +89,6 @@ void AudioInput::connect()
     m_pulse.pa_context_set_state_callback(m_context, &AudioInput::onContextState, this);
     if (m_pulse.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         fail(unreachable());
-}
-
-void AudioInput::release()
-{
-    if (m_stream) {
-        m_pulse.pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        m_pulse.pa_stream_set_read_callback(m_stream, nullptr, nullptr);
-        m_pulse.pa_stream_disconnect(m_stream);
-        m_pulse.pa_stream_unref(m_stream);
-        m_stream = nullptr;
-    }
-    if (m_context) {
-        m_pulse.pa_context_set_state_callback(m_context, nullptr, nullptr);
-        m_pulse.pa_context_disconnect(m_context);
-        m_pulse.pa_context_unref(m_context);
-        m_context = nullptr;
-    }
 }
 
 void AudioInput::fail(const QString &reason)

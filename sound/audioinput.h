@@ -55,7 +55,6 @@ private:
     // The input thread's own, with the main loop's lock held:
     void connect();
     void startStream();
-    void release();
     void fail(const QString &reason);
     static void onContextState(pa_context *context, void *self);
     static void onStreamState(pa_stream *stream, void *self);

@@ -150,19 +150,7 @@ void AudioOutput::connect()
 void AudioOutput::release()
 {
     m_ready = false;
-    if (m_stream) {
-        m_pulse.pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        m_pulse.pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        m_pulse.pa_stream_disconnect(m_stream);
-        m_pulse.pa_stream_unref(m_stream);
-        m_stream = nullptr;
-    }
-    if (m_context) {
-        m_pulse.pa_context_set_state_callback(m_context, nullptr, nullptr);
-        m_pulse.pa_context_disconnect(m_context);
-        m_pulse.pa_context_unref(m_context);
-        m_context = nullptr;
-    }
+    m_pulse.release(m_stream, m_context);
 }
 
 void AudioOutput::retryIfDue()

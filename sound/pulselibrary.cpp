@@ -48,4 +48,22 @@ PulseLibrary::Loaded PulseLibrary::load(const QByteArray &fileName)
     return { library, reason };
 }
 
+void PulseLibrary::release(pa_stream *&stream, pa_context *&context) const
+{
+    if (stream) {
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_stream_set_read_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        stream = nullptr;
+    }
+    if (context) {
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        context = nullptr;
+    }
+}
+
 } // namespace sound

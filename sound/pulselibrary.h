@@ -23,6 +23,10 @@ struct PulseLibrary {
     };
     static Loaded load(const QByteArray &fileName = installed);
 
+    // With the main loop's lock held: forgets the callbacks of `stream`, disconnects it and lets it
+    // go, then the same for `context`. Either may be null; both are null afterwards.
+    void release(pa_stream *&stream, pa_context *&context) const;
+
     decltype(&::pa_threaded_mainloop_new) pa_threaded_mainloop_new = nullptr;
     decltype(&::pa_threaded_mainloop_free) pa_threaded_mainloop_free = nullptr;
     decltype(&::pa_threaded_mainloop_start) pa_threaded_mainloop_start = nullptr;
