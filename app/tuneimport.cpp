@@ -94,8 +94,8 @@ std::optional<int> chooseMelody(const imports::ImportedTune &tune, const TuneImp
     const imports::MelodyChoice choice = imports::melodyChoice(tune);
     if (choice.melodies.size() == 1)
         return choice.melodies.constFirst();
-    const std::optional<int> row = target.prompts.chooseFromList(target.caption,
-        u"読み込むメロディー"_s, imports::melodyColumns(), choice.rows, choice.preselected);
+    const std::optional<int> row = target.prompts.chooseFromList(
+        target.caption, choice.label, imports::melodyColumns(), choice.rows, choice.preselected);
     if (!row || *row < 0 || *row >= choice.melodies.size())
         return std::nullopt;
     return choice.melodies.at(*row);

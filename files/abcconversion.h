@@ -3,8 +3,9 @@
 //
 // abc2midi runs as a program of its own (no shell) on the file's absolute path, so that no name
 // can read as an option, and writes into a temporary folder that goes with the conversion. It
-// makes no accompaniment from the chord symbols (-NGUI) and plays repeats out, as a player
-// would. Its time is limited, and the window repaints while it works.
+// makes no accompaniment from the chord symbols (-NGUI), leaves grace notes out (-NGRA: they
+// are ornaments, not the tune, and would push the notes after them along) and plays repeats
+// out, as a player would. Its time is limited, and the window repaints while it works.
 #pragma once
 
 #include <QByteArray>

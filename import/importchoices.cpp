@@ -1,6 +1,6 @@
 #include "import/importchoices.h"
 
-#include <algorithm>
+#include <QHash>
 
 namespace imports {
 
@@ -8,18 +8,24 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString melodyName(const ImportedTune &tune, const ImportedMelody &melody)
+// The melodies of each MIDI track: a track may play on several channels, each a melody with the
+// track's one name.
+QHash<int, int> melodiesOfTracks(const ImportedTune &tune)
+{
+    QHash<int, int> counts;
+    for (const ImportedMelody &melody : tune.melodies)
+        if (melody.channel >= 0)
+            ++counts[melody.track];
+    return counts;
+}
+
+QString melodyName(const ImportedMelody &melody, const QHash<int, int> &melodiesOfTrack)
 {
     const bool midi = melody.channel >= 0;
     QString name = melody.name;
     if (name.isEmpty())
         name = (midi ? u"トラック %1"_s : u"パート %1"_s).arg(melody.track + 1);
-    // A MIDI track may play on several channels, each a melody with the track's one name.
-    const bool sharedTrack = midi
-        && std::count_if(tune.melodies.begin(), tune.melodies.end(),
-               [&](const ImportedMelody &other) { return other.track == melody.track; })
-            > 1;
-    if (sharedTrack)
+    if (midi && melodiesOfTrack.value(melody.track) > 1)
         name += u" (チャンネル %1)"_s.arg(melody.channel + 1);
     return name;
 }
@@ -39,17 +45,29 @@ QStringList melodyColumns()
 MelodyChoice melodyChoice(const ImportedTune &tune)
 {
     MelodyChoice choice;
+    choice.label = u"読み込むメロディー"_s;
+    const QHash<int, int> melodiesOfTrack = melodiesOfTracks(tune);
     const int likeliest = likeliestMelody(tune.melodies);
+    const auto list = [&](int i) {
+        const ImportedMelody &melody = tune.melodies.at(i);
+        choice.melodies << i;
+        choice.rows << QStringList { melodyName(melody, melodiesOfTrack),
+            QString::number(melody.notes.size()) };
+    };
+    if (likeliest >= 0)
+        list(likeliest);
+    qsizetype playable = likeliest >= 0 ? 1 : 0;
     for (int i = 0; i < tune.melodies.size(); ++i) {
         const ImportedMelody &melody = tune.melodies.at(i);
-        if (melody.drums || melody.notes.isEmpty())
+        if (i == likeliest || melody.drums || melody.notes.isEmpty())
             continue;
-        if (i == likeliest)
-            choice.preselected = int(choice.melodies.size());
-        choice.melodies << i;
-        choice.rows << QStringList { melodyName(tune, melody),
-            QString::number(melody.notes.size()) };
+        ++playable;
+        if (choice.melodies.size() < mostMelodiesListed)
+            list(i);
     }
+    if (playable > choice.melodies.size())
+        choice.label = u"読み込むメロディー (%1 個のうち最初の %2 個)"_s.arg(playable).arg(
+            choice.melodies.size());
     return choice;
 }
 
@@ -80,7 +98,12 @@ QString importChangesMessage(const MelodyLine &line, const KeyCandidate &candida
     if (line.chordsReduced > 0)
         lines << u"和音は一番上の音だけにしました (%1 か所)"_s.arg(line.chordsReduced);
     if (line.notesMerged > 0)
-        lines << u"8分音符より短い音をまとめました (%1 か所)"_s.arg(line.notesMerged);
+        lines << u"拍から外れた 8分音符より短い音を省きました (%1 個)"_s.arg(line.notesMerged);
+    if (line.ornaments > 0)
+        lines << u"装飾音 (トリル、前打音など) を省きました (%1 か所)"_s.arg(line.ornaments);
+    if (line.triplets > 0)
+        lines << u"3連符は 8分音符で書けないので、音を一つ省きました (%1 か所)"_s.arg(
+            line.triplets);
     if (const QString unplayable = unplayableMessage(candidate); !unplayable.isEmpty())
         lines << unplayable;
     return lines.join(u'\r');

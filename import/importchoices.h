@@ -5,6 +5,7 @@
 
 #include "import/importedtune.h"
 #include "import/keyplacement.h"
+#include "import/melodyguess.h"
 #include "import/melodyline.h"
 
 #include <QList>
@@ -12,11 +13,18 @@
 
 namespace imports {
 
-// The melodies that can be played, each with notes outside the drum channel, as rows of a list.
+// More melodies than this are not listed: nobody reads through a longer list, and a file that
+// holds more is a file of one-note tracks, not of tunes.
+constexpr int mostMelodiesListed = 1000;
+
+// The melodies that can be played, each with notes outside the drum channel, as rows of a list:
+// the guess of likeliestMelody() first, then the others in file order, the first
+// mostMelodiesListed of them.
 struct MelodyChoice {
-    QList<int> melodies; // the tune's melodies listed, by their index in the tune, in file order
+    QList<int> melodies; // the tune's melodies listed, by their index in the tune
     QList<QStringList> rows; // for each: its name, its number of notes
     int preselected = 0; // the row of likeliestMelody()
+    QString label; // what the list asks, and how many it leaves out when it cannot show them all
 };
 
 QStringList melodyColumns();

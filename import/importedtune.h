@@ -23,6 +23,8 @@ struct ImportedMelody {
     int track = 0; // the MIDI track or the MusicXML part, counted from 0
     int channel = -1; // the MIDI channel, 0 to 15; -1 in MusicXML
     bool drums = false; // MIDI channel 10 (9 counted from 0), which plays drums, not pitches
+    int program = -1; // the first General MIDI program it plays, 0 to 127; -1 when none is set
+    QString instrument; // MusicXML's instrument name, or the MIDI instrument name; may be empty
     QList<ImportedNote> notes; // in the order they start
 };
 

@@ -5,7 +5,9 @@
 #include "notation/transposition.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <limits>
 #include <tuple>
 
 namespace imports {
@@ -79,35 +81,117 @@ KeyCandidate place(const QList<MelodyStep> &steps, int shift, KeyMode mode, Plac
     return candidate;
 }
 
-KeyCandidate counted(const QList<MelodyStep> &steps, int shift, KeyMode mode)
+constexpr int pitchCount = 128; // MIDI's
+
+// How often each pitch is played in the melody, and the bar it is first played in.
+struct PitchTally {
+    qsizetype count = 0;
+    int firstBar = 0;
+};
+
+// The cost of playing one pitch, counted once: where the note goes from no hole before is where
+// it goes from any (see the header).
+PlacementCounts countsOfOne(int pitch, KeyMode mode)
 {
-    return place(steps, shift, mode, [](const MelodyStep &, const Cell *) {});
+    PlacementCounts counts;
+    std::optional<Cell> cell = notation::cellForPitch(pitch, mode, std::nullopt);
+    if (!cell) {
+        cell = octaveMoved(pitch, mode, std::nullopt);
+        if (cell)
+            ++counts.octaveMoves;
+    }
+    if (cell)
+        count(counts, *cell);
+    else
+        ++counts.unplayable;
+    return counts;
 }
 
-// What ranks a candidate, the shift aside: the smaller the better.
-auto difficulty(const KeyCandidate &candidate)
+int saturated(qint64 count)
 {
-    const PlacementCounts &counts = candidate.counts;
-    return std::tuple(
-        counts.unplayable, counts.octaveMoves, counts.over, counts.bent + counts.lowBends);
+    return int(std::min<qint64>(count, std::numeric_limits<int>::max()));
+}
+
+KeyCandidate counted(const std::array<PitchTally, pitchCount> &tally, int shift, KeyMode mode)
+{
+    KeyCandidate candidate { shift, mode, {}, std::nullopt };
+    qint64 plain = 0, bent = 0, over = 0, unplayable = 0, octaveMoves = 0, lowBends = 0;
+    for (int pitch = 0; pitch < pitchCount; ++pitch) {
+        const PitchTally &played = tally[std::size_t(pitch)];
+        if (played.count == 0)
+            continue;
+        const PlacementCounts one = countsOfOne(pitch + shift, mode);
+        plain += one.plain * played.count;
+        bent += one.bent * played.count;
+        over += one.over * played.count;
+        unplayable += one.unplayable * played.count;
+        octaveMoves += one.octaveMoves * played.count;
+        lowBends += one.lowBends * played.count;
+        if (one.unplayable > 0
+            && (!candidate.firstUnplayableBar || played.firstBar < *candidate.firstUnplayableBar))
+            candidate.firstUnplayableBar = played.firstBar;
+    }
+    candidate.counts = { saturated(plain), saturated(bent), saturated(over), saturated(unplayable),
+        saturated(octaveMoves), saturated(lowBends) };
+    return candidate;
+}
+
+// The lowest and highest pitch any cell of the key mode gives.
+std::pair<int, int> compass(KeyMode mode)
+{
+    int lowest = pitchCount;
+    int highest = -1;
+    for (int pitch = 0; pitch < pitchCount; ++pitch) {
+        if (notation::cellForPitch(pitch, mode, std::nullopt)) {
+            lowest = std::min(lowest, pitch);
+            highest = std::max(highest, pitch);
+        }
+    }
+    return { lowest, highest };
 }
 
 auto rank(const KeyCandidate &candidate)
 {
-    return std::tuple_cat(difficulty(candidate),
-        std::tuple(std::abs(candidate.shift), candidate.shift < 0, candidate.mode));
+    return std::tuple(placementCost(candidate.counts), std::abs(candidate.shift),
+        candidate.shift < 0, candidate.mode);
 }
 
 } // namespace
 
+qint64 placementCost(const PlacementCounts &counts)
+{
+    return qint64(counts.bent - counts.lowBends) * bendCost + qint64(counts.lowBends) * lowBendCost
+        + qint64(counts.over) * overCost + qint64(counts.octaveMoves) * octaveMoveCost
+        + qint64(counts.unplayable) * unplayableCost;
+}
+
 QList<KeyCandidate> rankKeys(const QList<MelodyStep> &steps)
 {
+    std::array<PitchTally, pitchCount> tally {};
+    int lowest = pitchCount;
+    int highest = -1;
+    for (const MelodyStep &step : steps) {
+        if (step.pitch < 0 || step.pitch >= pitchCount)
+            continue;
+        PitchTally &played = tally[std::size_t(step.pitch)];
+        if (played.count++ == 0)
+            played.firstBar = step.bar;
+        lowest = std::min(lowest, step.pitch);
+        highest = std::max(highest, step.pitch);
+    }
+    static const std::pair<int, int> reach = compass(KeyMode::Major);
+    int fromShift = -notation::maxShift;
+    int toShift = notation::maxShift;
+    if (highest >= 0) {
+        fromShift = std::min(fromShift, reach.first - highest);
+        toShift = std::max(toShift, reach.second - lowest);
+    }
     QList<KeyCandidate> candidates;
-    for (int shift = -notation::maxShift; shift <= notation::maxShift; ++shift) {
-        const KeyCandidate major = counted(steps, shift, KeyMode::Major);
+    for (int shift = fromShift; shift <= toShift; ++shift) {
+        const KeyCandidate major = counted(tally, shift, KeyMode::Major);
         candidates.append(major);
-        const KeyCandidate minor = counted(steps, shift, KeyMode::Minor);
-        if (difficulty(minor) < difficulty(major))
+        const KeyCandidate minor = counted(tally, shift, KeyMode::Minor);
+        if (placementCost(minor.counts) < placementCost(major.counts))
             candidates.append(minor);
     }
     std::sort(candidates.begin(), candidates.end(),
@@ -133,7 +217,7 @@ QString unplayableMessage(const KeyCandidate &candidate)
 {
     if (candidate.counts.unplayable == 0)
         return QString();
-    return QStringLiteral("出せない音が %1 つあります: 最初は %2 小節目")
+    return QStringLiteral("出せない音が %1 個あります: 最初は %2 小節目")
         .arg(candidate.counts.unplayable)
         .arg(candidate.firstUnplayableBar.value_or(1));
 }

@@ -1,7 +1,7 @@
-// Where a tune goes on a C harmonica: its melody moved by a shift of -12 to +12 semitones and
-// placed note by note on the cells a player takes (notation/cellforpitch.h), with the hole
-// before, as transposition moves a score, so a tune imported at one shift and one imported at
-// another and then transposed come out as the same tokens.
+// Where a tune goes on a C harmonica: its melody moved by a shift of semitones and placed note by
+// note on the cells a player takes (notation/cellforpitch.h), with the hole before, as
+// transposition moves a score, so a tune imported at one shift and one imported at another and
+// then transposed come out as the same tokens.
 //
 // On the major charts a pitch is looked for on the major chart, then the bend chart, then the
 // over chart; on the minor chart alone in the minor key mode, where every cell is blown or drawn
@@ -15,14 +15,20 @@
 // note that no octave puts on a cell becomes a rest of its length, so the rhythm holds, and is
 // counted as unplayable; the note after it is placed from the hole before it.
 //
-// The candidates are ranked best first: fewest unplayable notes, then fewest octave moves, then
-// fewest over notes, then fewest bends, a bend on holes 1 to 3 counting twice since those are the
-// hardest to hit, then the smallest shift; of a shift up and a shift down by as much, the shift
-// up, for the reason above. Every shift is offered on the major charts. The minor chart is
-// offered for a shift where it ranks before the major charts at that shift: the minor chart
-// holds no pitch the major charts lack, so that is where it leaves as many notes unplayable and
-// moves as many by an octave, and the major charts would need a bend or an over note that the
-// minor chart plays plain.
+// The candidates are ranked by what playing them costs, note by note, as a player feels it:
+// a note blown or drawn plain costs nothing, a bend costs bendCost, a bend on holes 1 to 3
+// lowBendCost (they are the hardest to hit in tune), an over note overCost (the hardest
+// technique of all), a move of an octave adds octaveMoveCost (about a bend: the line no longer
+// goes where the tune goes), and a note no hole plays unplayableCost, more than any note that
+// sounds could cost. Of candidates that cost as much, the smallest shift comes first; of a shift
+// up and a shift down by as much, the shift up, for the reason above. Every shift that puts
+// some of the tune within the harmonica's compass is tried, however far that is from the file's
+// octave, and the shifts of the transposition dialog always. The minor chart is offered for a
+// shift where it costs less than the major charts at that shift.
+//
+// A note's cell decides its cost, and the hole before decides only between cells of one chart,
+// so the ranking counts each pitch of the melody once and costs every shift from those counts,
+// without placing the notes again for each.
 #pragma once
 
 #include "import/melodyline.h"
@@ -47,6 +53,15 @@ struct PlacementCounts {
     friend bool operator==(const PlacementCounts &, const PlacementCounts &) = default;
 };
 
+constexpr int bendCost = 2;
+constexpr int lowBendCost = 4;
+constexpr int overCost = 5;
+constexpr int octaveMoveCost = 2;
+constexpr int unplayableCost = 20;
+
+// What playing the notes counted costs, by the weights above.
+qint64 placementCost(const PlacementCounts &counts);
+
 struct KeyCandidate {
     int shift = 0; // semitones
     notation::KeyMode mode = notation::KeyMode::Major;
@@ -56,8 +71,7 @@ struct KeyCandidate {
     friend bool operator==(const KeyCandidate &, const KeyCandidate &) = default;
 };
 
-// Every candidate for the melody's steps, best first: the shifts from -notation::maxShift to
-// notation::maxShift, as the transposition dialog offers them.
+// Every candidate for the melody's steps, best first.
 QList<KeyCandidate> rankKeys(const QList<MelodyStep> &steps);
 
 // One step as the score writes it: a note token as a click on its cell enters it (" ド(４:ふ)"),
@@ -83,7 +97,7 @@ struct Placement {
 // The melody's steps placed at a shift and key mode.
 Placement placeMelody(const QList<MelodyStep> &steps, int shift, notation::KeyMode mode);
 
-// "出せない音が 2 つあります: 最初は 3 小節目" for a candidate that leaves notes unplayable; empty
+// "出せない音が 2 個あります: 最初は 3 小節目" for a candidate that leaves notes unplayable; empty
 // when every note plays.
 QString unplayableMessage(const KeyCandidate &candidate);
 

@@ -1,14 +1,22 @@
 // One melody of a tune made into a line of single notes and rests counted in eighth notes, as a
-// harmonica plays it and the score writes it:
+// harmonica player would write it down:
 // - of the notes that start together (a chord), the highest is kept;
 // - a note that starts cuts off the one still sounding;
-// - each start is placed on the nearest eighth, and the note lasts to the next note's start or
-//   to its own end, whichever comes first (at least an eighth); the gap after it, when an eighth
-//   or more, is a rest, so the bars never drift from the file's;
-// - a note whose start falls on the same eighth as the one before it is merged into that one.
-// A gap before the first note is a rest too, so the first bar stays where the file has it.
-// The counts of chords reduced and notes merged are for the message that tells the user what
-// the import changed.
+// - ornaments go: a trill or a shake (four or more notes quicker than sixteenths, swapping
+//   between two pitches a tone or less apart) is the lower note held for the run's length, and
+//   a note shorter than a sixteenth on the same eighth as a longer one (a grace note, the turn
+//   of a roll) leaves the eighth to it;
+// - the eighths are those of the bars (bars.h); where the file's notes sit off the grid of its
+//   bar lines by the same part of an eighth (an ABC tune with a pickup of three sixteenths, which
+//   abc2midi starts at tick 0), the bars start where the notes say;
+// - of the notes that start nearest one eighth, the one nearest the eighth itself is kept and the
+//   others, passing notes, are left out, their time going to the note before them;
+// - a note lasts to the next note's start or to its own end, whichever comes first (at least an
+//   eighth); the gap after it is a rest when an eighth or more and longer than the note itself
+//   (a shorter one is the note's staccato), so the bars never drift from the file's;
+// - the line starts at the bar where the melody's first note is, however long the other parts
+//   play before it; the rest before the note in that bar is kept.
+// The counts of what was changed are for the message that tells the user.
 #pragma once
 
 #include "import/importedtune.h"
@@ -22,20 +30,19 @@ constexpr int restPitch = -1;
 struct MelodyStep {
     int pitch = restPitch; // MIDI note number, or restPitch
     int eighths = 1;
-    int bar = 1; // the bar it starts in, counted from 1
+    int bar = 1; // the bar it starts in, counted from 1, as the file counts them
     bool operator==(const MelodyStep &) const = default;
 };
 
 struct MelodyLine {
     QList<MelodyStep> steps;
     int chordsReduced = 0; // places where notes started together and only the highest was kept
-    int notesMerged = 0; // notes that started on the same eighth as the note before
+    int notesMerged = 0; // passing notes left out: shorter than an eighth, off the eighth
+    int ornaments = 0; // trills and grace notes taken out
+    int triplets = 0; // triplets of eighths, which the grid of eighths cannot hold
+    int firstBar = 1; // the bar the line starts in
 };
 
 MelodyLine melodyLine(const ImportedTune &tune, const ImportedMelody &melody);
-
-// The melody to offer first: the one with the most notes outside the drum channel, the first of
-// those with as many; -1 when every melody is drums or holds no notes.
-int likeliestMelody(const QList<ImportedMelody> &melodies);
 
 } // namespace imports

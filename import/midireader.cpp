@@ -135,6 +135,7 @@ struct TuneBeingRead {
     ImportedTune tune;
     QList<Tempo> tempos;
     SoundingNotes sounding;
+    QString instrumentName; // of the track being read
 };
 
 int dataBytesOf(quint8 status)
@@ -154,6 +155,8 @@ void readMeta(ByteCursor &track, qint64 tick, TuneBeingRead &reading, QString &t
     const QByteArrayView data = track.take(track.variableLength());
     if (type == 0x03 && trackName.isEmpty()) {
         trackName = textOfBytes(data);
+    } else if (type == 0x04 && reading.instrumentName.isEmpty()) {
+        reading.instrumentName = textOfBytes(data);
     } else if (type == 0x51 && data.size() == 3) {
         const quint32 microseconds
             = quint32(quint8(data[0])) << 16 | quint32(quint8(data[1])) << 8 | quint8(data[2]);
@@ -173,6 +176,7 @@ bool readTrack(QByteArrayView bytes, int trackNumber, TuneBeingRead &reading, QS
 {
     ByteCursor track(bytes, brokenFile());
     std::array<ImportedMelody, channelCount> channels;
+    reading.instrumentName.clear();
     qint64 tick = 0;
     quint8 runningStatus = 0;
     const auto endNote = [&](int channel, int key, qint64 start) {
@@ -214,6 +218,8 @@ bool readTrack(QByteArrayView bytes, int trackNumber, TuneBeingRead &reading, QS
             const qint64 start = reading.sounding.release(channel, key);
             if (start >= 0)
                 endNote(channel, key, start);
+        } else if (kind == 0xC0 && channels[std::size_t(channel)].program < 0) {
+            channels[std::size_t(channel)].program = key;
         }
     }
     reading.sounding.releaseAll(endNote);
@@ -227,6 +233,7 @@ bool readTrack(QByteArrayView bytes, int trackNumber, TuneBeingRead &reading, QS
         std::stable_sort(melody.notes.begin(), melody.notes.end(),
             [](const ImportedNote &a, const ImportedNote &b) { return a.start < b.start; });
         melody.name = *name;
+        melody.instrument = reading.instrumentName;
         melody.track = trackNumber;
         melody.channel = channel;
         melody.drums = channel == drumChannel;

@@ -43,6 +43,8 @@ struct Part {
     QString id;
     QString name;
     QList<Item> items;
+    QString instrument; // the first <instrument-name>
+    int program = -1; // the first <midi-program>, counted from 0
 };
 
 struct Score {
@@ -57,7 +59,7 @@ struct Score {
         if (found != partIndex.cend())
             return parts[found.value()];
         partIndex.insert(id, parts.size());
-        parts.append({ id, {}, {} });
+        parts.append({ id, {}, {}, {}, -1 });
         return parts.last();
     }
 };
@@ -223,6 +225,12 @@ Score scoreOf(QByteArrayView bytes)
             score.part(scorePart);
         } else if (name == u"part-name" && !scorePart.isEmpty()) {
             score.part(scorePart).name = textOf(xml).simplified();
+        } else if (name == u"instrument-name" && !scorePart.isEmpty()) {
+            if (Part &named = score.part(scorePart); named.instrument.isEmpty())
+                named.instrument = textOf(xml).simplified();
+        } else if (name == u"midi-program" && !scorePart.isEmpty()) {
+            if (Part &played = score.part(scorePart); played.program < 0)
+                played.program = std::clamp(intIn(textOf(xml)) - 1, -1, 127);
         } else if (name == u"part") {
             part = xml.attributes().value(u"id"_s).toString();
             if (inMeasure) // timewise: the part's share of this measure
@@ -323,7 +331,8 @@ TimedPart timed(const Part &part, qint64 ticksPerQuarter)
         const qint64 barTicks = written.beats * 4 * ticksPerQuarter / written.beatType;
         const qint64 beatTicks = 4 * ticksPerQuarter / written.beatType;
         if (length > 0 && beatTicks > 0 && length != barTicks && length % beatTicks == 0) {
-            setSignature({ measureStart, int(length / beatTicks), written.beatType });
+            setSignature({ measureStart, int((length + beatTicks - 1) / beatTicks),
+                written.beatType }); // a pickup of three sixteenths is a bar, not two
             setSignature({ furthest, written.beats, written.beatType });
         }
     };
@@ -437,6 +446,8 @@ ImportedTune tuneOf(QByteArrayView bytes)
             continue;
         ImportedMelody melody;
         melody.name = score.parts.at(index).name;
+        melody.instrument = score.parts.at(index).instrument;
+        melody.program = score.parts.at(index).program;
         melody.track = int(index);
         melody.notes = std::move(part.notes);
         tune.melodies.append(std::move(melody));

@@ -1,7 +1,7 @@
 #include "import/tunekind.h"
 
 #include "import/abctunes.h"
-#include "import/melodyline.h"
+#include "import/melodyguess.h"
 #include "import/midireader.h"
 #include "import/musicxmlreader.h"
 #include "import/mxlarchive.h"

@@ -1,5 +1,6 @@
 // The melody rule: one melody of a tune made into single notes and rests of whole eighths, with
 // each step's bar and the counts of what was changed; and the melody offered first.
+#include "import/melodyguess.h"
 #include "import/melodyline.h"
 
 #include <QTest>
@@ -62,53 +63,102 @@ void TestMelody::melodyLine_data()
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("chordsReduced");
     QTest::addColumn<int>("notesMerged");
+    QTest::addColumn<int>("ornaments");
+    QTest::addColumn<int>("triplets");
 
     QTest::newRow("quarters and an eighth, as written")
         << 480 << u""_s << u"60:0-480 62:480-960 64:960-1200"_s << u"60x2@1 62x2@1 64x1@1"_s << 0
-        << 0;
-    QTest::newRow("empty melody") << 480 << u""_s << u""_s << u""_s << 0 << 0;
+        << 0 << 0 << 0;
+    QTest::newRow("empty melody") << 480 << u""_s << u""_s << u""_s << 0 << 0 << 0 << 0;
     QTest::newRow("chords keep their highest note, counted once each")
         << 480 << u""_s << u"60:0-480 64:0-480 67:0-480 62:480-960 65:480-960 69:960-1920"_s
-        << u"67x2@1 65x2@1 69x4@1"_s << 2 << 0;
+        << u"67x2@1 65x2@1 69x4@1"_s << 2 << 0 << 0 << 0;
     QTest::newRow("a note that starts cuts the one sounding")
         << 480 << u""_s << u"60:0-1920 64:480-960 67:960-2000"_s << u"60x2@1 64x2@1 67x4@1"_s << 0
-        << 0;
+        << 0 << 0 << 0;
     QTest::newRow("a lower note starting under a long one cuts it too")
-        << 480 << u""_s << u"72:0-960 48:480-960"_s << u"72x2@1 48x2@1"_s << 0 << 0;
+        << 480 << u""_s << u"72:0-960 48:480-960"_s << u"72x2@1 48x2@1"_s << 0 << 0 << 0 << 0;
     QTest::newRow("played starts go to the nearest eighth")
         << 480 << u""_s << u"60:10-470 62:470-1190 64:1210-1400"_s << u"60x2@1 62x3@1 64x1@1"_s << 0
-        << 0;
+        << 0 << 0 << 0;
     QTest::newRow("halfway between eighths rounds up")
-        << 480 << u""_s << u"60:0-120 62:120-240"_s << u"60x1@1 62x1@1"_s << 0 << 0;
+        << 480 << u""_s << u"60:0-120 62:120-240"_s << u"60x1@1 62x1@1"_s << 0 << 0 << 0 << 0;
     QTest::newRow("a note on the same eighth as the one before is merged into it")
         << 480 << u""_s << u"60:0-60 62:60-120 64:120-480 65:480-960"_s << u"60x1@1 64x1@1 65x2@1"_s
-        << 0 << 1;
+        << 0 << 1 << 0 << 0;
     QTest::newRow("a sixteenth, then a note on the next eighth")
         << 480 << u""_s << u"60:0-120 62:120-480 64:480-960"_s << u"60x1@1 62x1@1 64x2@1"_s << 0
-        << 0;
-    QTest::newRow("merged notes keep the later end")
-        << 480 << u""_s << u"60:0-100 62:100-950 64:960-1440"_s << u"60x4@1 64x2@1"_s << 0 << 1;
-    QTest::newRow("a gap of an eighth or more is a rest")
-        << 480 << u""_s << u"60:0-480 62:720-960 64:1920-2400"_s
-        << u"60x2@1 r1@1 62x1@1 r4@1 64x2@2"_s << 0 << 0;
+        << 0 << 0 << 0;
+    QTest::newRow("a gap as long as the note or longer is a rest")
+        << 480 << u""_s << u"60:0-240 62:480-720 64:1920-2400"_s
+        << u"60x1@1 r1@1 62x1@1 r5@1 64x2@2"_s << 0 << 0 << 0 << 0;
+    // Quarter notes played staccato, as notation programs play them.
+    QTest::newRow("a gap shorter than the note is its staccato")
+        << 480 << u""_s << u"60:0-300 62:480-840 64:960-1100 65:1440-1920"_s
+        << u"60x2@1 62x2@1 64x1@1 r1@1 65x2@1"_s << 0 << 0 << 0 << 0;
+    // ABC "ee/f/ ed c2": the sixteenth F before the beat goes, the beat's E stays.
+    QTest::newRow("a sixteenth before the beat leaves the beat its note")
+        << 480 << u""_s << u"64:0-240 64:240-360 65:360-480 64:480-720 62:720-960 60:960-1440"_s
+        << u"64x1@1 64x1@1 64x1@1 62x1@1 60x2@1"_s << 0 << 1 << 0 << 0;
+    // D C# D E F E F G | A in sixteenths: the notes on the eighths.
+    QTest::newRow("a run of sixteenths keeps the notes on the eighths")
+        << 480 << u"4/8@0"_s
+        << u"62:0-120 61:120-240 62:240-360 64:360-480 65:480-600 64:600-720 65:720-840 "
+           u"67:840-960 69:960-1920"_s
+        << u"62x1@1 62x1@1 65x1@1 65x1@1 69x4@2"_s << 0 << 4 << 0 << 0;
     QTest::newRow("a gap shorter than an eighth is no rest")
         << 480 << u""_s << u"60:0-400 62:480-900 64:960-1440"_s << u"60x2@1 62x2@1 64x2@1"_s << 0
-        << 0;
+        << 0 << 0 << 0;
     QTest::newRow("a note shorter than an eighth lasts an eighth")
-        << 480 << u""_s << u"60:0-30 62:960-1000"_s << u"60x1@1 r3@1 62x1@1"_s << 0 << 0;
-    QTest::newRow("silence before the first note is a rest")
-        << 480 << u""_s << u"67:1920-2400"_s << u"r8@1 67x2@2"_s << 0 << 0;
+        << 480 << u""_s << u"60:0-30 62:960-1000"_s << u"60x1@1 r3@1 62x1@1"_s << 0 << 0 << 0 << 0;
+    QTest::newRow("the line starts at the bar of the first note")
+        << 480 << u""_s << u"67:7680-8160"_s << u"67x2@5"_s << 0 << 0 << 0 << 0;
+    QTest::newRow("silence before the first note in its bar is a rest")
+        << 480 << u""_s << u"67:2400-2880 69:2880-3840"_s << u"r2@2 67x2@2 69x4@2"_s << 0 << 0 << 0
+        << 0;
     QTest::newRow("bars of 3/4 then 6/8")
         << 480 << u"3/4@0 6/8@2880"_s << u"60:0-1440 62:1440-2880 64:2880-4320 65:4320-5760"_s
-        << u"60x6@1 62x6@2 64x6@3 65x6@4"_s << 0 << 0;
+        << u"60x6@1 62x6@2 64x6@3 65x6@4"_s << 0 << 0 << 0 << 0;
     QTest::newRow("a signature mid-bar starts a bar")
         << 480 << u"4/4@0 2/4@960"_s << u"60:0-960 62:960-1920 64:1920-2880"_s
-        << u"60x4@1 62x4@2 64x4@3"_s << 0 << 0;
-    QTest::newRow("odd ticks a quarter") << 3 << u""_s << u"60:0-3 62:3-4 64:5-6 65:7-12"_s
-                                         << u"60x2@1 62x1@1 64x1@1 r1@1 65x3@1"_s << 0 << 0;
+        << u"60x4@1 62x4@2 64x4@3"_s << 0 << 0 << 0 << 0;
+    // abc2midi starts a 3/8 tune's pickup of three sixteenths at tick 0, with the signature
+    // there; played a little unevenly, the notes after it sit halfway between eighths from 0.
+    QTest::newRow("a pickup of three sixteenths moves the bar lines")
+        << 480 << u"3/8@0"_s
+        << u"69:1-121 71:121-241 73:241-355 74:355-605 78:605-838 81:838-1075 79:1075-1566 "
+           u"76:1566-1796 74:1796-2521"_s
+        << u"69x1@1 73x1@1 74x1@2 78x1@2 81x1@2 79x2@3 76x1@3 74x3@4"_s << 0 << 1 << 0 << 0;
+    // MusicXML gives the pickup a bar of its own.
+    QTest::newRow("a pickup bar of three sixteenths")
+        << 480 << u"2/8@0 3/8@360"_s
+        << u"69:0-120 71:120-240 73:240-360 74:360-600 78:600-840 81:840-1080 79:1080-1560"_s
+        << u"69x1@1 73x1@1 74x1@2 78x1@2 81x1@2 79x2@3"_s << 0 << 1 << 0 << 0;
+    // As abc2midi plays "Tc2 ~d2 {g}e2 (3fga b2": a trill begun on the upper note, a roll, a
+    // grace note, a triplet.
+    QTest::newRow("a trill is its lower note")
+        << 480 << u""_s
+        << u"74:1-61 72:61-121 74:121-181 72:181-241 74:241-301 72:301-361 74:361-421 72:421-480 "
+           u"76:481-960"_s
+        << u"72x2@1 76x2@1"_s << 0 << 0 << 1 << 0;
+    QTest::newRow("the turn of a roll") << 480 << u""_s << u"76:481-541 74:541-960 72:961-1440"_s
+                                        << u"r2@1 74x2@1 72x2@1"_s << 0 << 0 << 1 << 0;
+    QTest::newRow("a grace note on the beat")
+        << 480 << u""_s << u"60:1-960 79:961-1021 76:1021-1440"_s << u"60x4@1 76x2@1"_s << 0 << 0
+        << 1 << 0;
+    QTest::newRow("a triplet of eighths")
+        << 480 << u""_s << u"72:0-480 77:481-641 79:641-801 81:801-961 83:961-1440"_s
+        << u"72x2@1 77x1@1 79x1@1 83x2@1"_s << 0 << 0 << 0 << 1;
+    // Two pitches swapping every sixteenth are a tune's figure, not a trill.
+    QTest::newRow("sixteenths that swap are no trill")
+        << 480 << u""_s << u"72:0-120 74:120-240 72:240-360 74:360-480 72:480-960"_s
+        << u"72x1@1 72x1@1 72x2@1"_s << 0 << 2 << 0 << 0;
+    QTest::newRow("odd ticks a quarter")
+        << 3 << u""_s << u"60:0-3 62:3-4 64:5-6 65:7-12"_s << u"60x2@1 62x1@1 64x1@1 r1@1 65x3@1"_s
+        << 0 << 0 << 0 << 0;
     QTest::newRow("notes given out of order")
         << 480 << u""_s << u"64:960-1440 60:0-480 62:480-960"_s << u"60x2@1 62x2@1 64x2@1"_s << 0
-        << 0;
+        << 0 << 0 << 0;
 }
 
 void TestMelody::melodyLine()
@@ -126,6 +176,8 @@ void TestMelody::melodyLine()
     QTEST(describe(line.steps), "steps");
     QTEST(line.chordsReduced, "chordsReduced");
     QTEST(line.notesMerged, "notesMerged");
+    QTEST(line.ornaments, "ornaments");
+    QTEST(line.triplets, "triplets");
 }
 
 void TestMelody::likeliestMelody_data()
