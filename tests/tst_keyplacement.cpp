@@ -8,6 +8,7 @@
 #include "notation/steps.h"
 #include "notation/transposition.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <limits>
 
@@ -88,9 +89,13 @@ private slots:
     void order();
     void minorOffered_data();
     void minorOffered();
+    void everyShiftOffered_data();
     void everyShiftOffered();
+    void countsAsPlaced_data();
+    void countsAsPlaced();
     void placement_data();
     void placement();
+    void unplayableMessage_data();
     void unplayableMessage();
     void roundTrip_data();
     void roundTrip();
@@ -124,9 +129,22 @@ void TestKeyPlacement::ranking_data()
     QTest::newRow("plays best on the minor chart")
         << u"60 62 63 67 | 72 74 75 77 | 79 80 79 75 | 72"_s << 0 << KeyMode::Minor << 13 << 0 << 0
         << 0 << 0 << 0;
-    // A1 is below every cell at every shift and octave: two rests, the first in bar 3.
-    QTest::newRow("unplayable notes") << u"72 74 76 79 | 76 74 72 74 | 33 72 74 76 | 72 33 72"_s
-                                      << 0 << KeyMode::Major << 13 << 0 << 0 << 2 << 0 << 3;
+    // G#0 and D8 are seven octaves apart: no shift plays both, even an octave moved. Twelve
+    // down, D8 comes an octave down to hole 8, the rest plays plain on holes 1 to 4, and G#0 is
+    // a rest in bar 3.
+    QTest::newRow("unplayable notes") << u"72 74 76 79 | 76 74 72 74 | 20 72 74 76 | 72 110 72"_s
+                                      << -12 << KeyMode::Major << 14 << 0 << 0 << 1 << 1 << 3;
+    // Two up, one note is moved an octave and the rest are plain; six up, nothing moves but
+    // three bends and an over note are needed. A player takes the octave.
+    QTest::newRow("an octave move before bends and over notes")
+        << u"72 67 65 82 | 70 77 58 60 | 65 81"_s << 2 << KeyMode::Major << 10 << 0 << 0 << 0 << 1
+        << 0;
+    // Written three octaves low, it plays plain on holes 4 to 7.
+    QTest::newRow("three octaves below the harmonica")
+        << u"36 38 40 41 | 43 45 47 48"_s << 36 << KeyMode::Major << 8 << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("three octaves above the harmonica")
+        << u"108 110 112 113 | 115 117 119 120"_s << -36 << KeyMode::Major << 8 << 0 << 0 << 0 << 0
+        << 0;
     // C4 C#4 D4 bends hole 1 as written; eleven up it bends hole 4, which is easier than the
     // hole 1 bend of shift 0 although the shift is larger.
     QTest::newRow("a bend on holes 1 to 3 counts twice")
@@ -200,8 +218,12 @@ void TestKeyPlacement::minorOffered_data()
     QTest::newRow("unplayable on the minor chart") << u"72 75 76"_s << 0 << false;
     // Ab4 is moved an octave on both charts, and bent on the major ones.
     QTest::newRow("same octave move, fewer bends") << u"68"_s << 0 << true;
-    // The minor chart plays Eb4 plain, but has B5 for B6, which the major charts bend.
-    QTest::newRow("more octave moves") << u"63 95"_s << 0 << false;
+    // The minor chart plays Eb4 plain and B6 an octave down; the major charts need an over note
+    // and a bend, which cost more than a move of an octave.
+    QTest::newRow("an octave move for an over note and a bend") << u"63 95"_s << 0 << true;
+    // Eb4 and Ab4 cost the major charts an over note and a bend at shift 0; E5 and A5 have no
+    // cell on the minor chart, and its octave moves and rest cost more.
+    QTest::newRow("a rest costs more than an over note") << u"63 76 81"_s << 0 << false;
 }
 
 void TestKeyPlacement::minorOffered()
@@ -218,11 +240,25 @@ void TestKeyPlacement::minorOffered()
 }
 
 // Each shift is offered on the major charts once, the file's own key among them, however badly
-// it plays.
+// it plays: those of the transposition dialog and every one that puts a note of the tune within
+// the harmonica's C4 to C7.
+void TestKeyPlacement::everyShiftOffered_data()
+{
+    QTest::addColumn<QString>("tune");
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+    QTest::newRow("notes far apart") << u"33 60 63 80 100 120 | r 72"_s << 60 - 120 << 96 - 33;
+    QTest::newRow("within the harmonica") << u"72 74"_s << 60 - 74 << 96 - 72;
+    QTest::newRow("far below") << u"20 24"_s << 60 - 24 << 96 - 20;
+    QTest::newRow("no notes") << u"r"_s << -notation::maxShift << notation::maxShift;
+}
+
 void TestKeyPlacement::everyShiftOffered()
 {
-    const QList<KeyCandidate> candidates
-        = imports::rankKeys(tuneOf(u"33 60 63 80 100 120 | r 72"_s));
+    QFETCH(QString, tune);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    const QList<KeyCandidate> candidates = imports::rankKeys(tuneOf(tune));
     QList<int> shifts;
     for (const KeyCandidate &candidate : candidates) {
         if (candidate.mode == KeyMode::Major)
@@ -230,9 +266,38 @@ void TestKeyPlacement::everyShiftOffered()
     }
     std::sort(shifts.begin(), shifts.end());
     QList<int> expected;
-    for (int shift = -notation::maxShift; shift <= notation::maxShift; ++shift)
+    for (int shift = std::min(lowest, -notation::maxShift);
+         shift <= std::max(highest, notation::maxShift); ++shift)
         expected.append(shift);
     QCOMPARE(shifts, expected);
+}
+
+// The ranking counts each pitch once for all shifts; what it shows for a candidate is what
+// placing the notes one by one there gives, the hole before and all.
+void TestKeyPlacement::countsAsPlaced_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("span");
+    QTest::newRow("around the harmonica") << 1u << 48 << 48;
+    QTest::newRow("within an octave and a half") << 2u << 60 << 18;
+    QTest::newRow("all of MIDI") << 3u << 0 << 128;
+}
+
+void TestKeyPlacement::countsAsPlaced()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, lowest);
+    QFETCH(int, span);
+    QRandomGenerator random(seed);
+    QList<MelodyStep> steps;
+    for (int i = 0; i < 300; ++i) {
+        const bool rest = random.bounded(8) == 0;
+        steps.append({ rest ? imports::restPitch : lowest + int(random.bounded(span)),
+            1 + int(random.bounded(4)), 1 + i / 4 });
+    }
+    for (const KeyCandidate &candidate : imports::rankKeys(steps))
+        QCOMPARE(imports::placeMelody(steps, candidate.shift, candidate.mode).candidate, candidate);
 }
 
 // The steps of a tune placed at a candidate, as the score writes them.
@@ -293,12 +358,22 @@ void TestKeyPlacement::placement()
     QCOMPARE(placement.candidate.mode, mode);
 }
 
+void TestKeyPlacement::unplayableMessage_data()
+{
+    QTest::addColumn<QString>("tune");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one") << u"72 74 76 79 | 76 74 72 74 | 20 72 74 76 | 72 110 72"_s
+                         << u"出せない音が 1 個あります: 最初は 3 小節目"_s;
+    // Ten notes five octaves below the rest: つ counts to nine.
+    QTest::newRow("ten") << u"72 72 72 72 72 72 72 72 72 72 72 | 0 0 0 0 0 0 0 0 0 0"_s
+                         << u"出せない音が 10 個あります: 最初は 2 小節目"_s;
+    QTest::newRow("none") << u"72 74"_s << QString();
+}
+
 void TestKeyPlacement::unplayableMessage()
 {
-    const QList<MelodyStep> tune = tuneOf(u"72 74 76 79 | 76 74 72 74 | 33 72 74 76 | 72 33 72"_s);
-    QCOMPARE(imports::unplayableMessage(imports::rankKeys(tune).first()),
-        u"出せない音が 2 つあります: 最初は 3 小節目"_s);
-    QCOMPARE(imports::unplayableMessage(imports::rankKeys(tuneOf(u"72 74"_s)).first()), QString());
+    QFETCH(QString, tune);
+    QTEST(imports::unplayableMessage(imports::rankKeys(tuneOf(tune)).first()), "message");
 }
 
 // A score written with the tokens the pitch-to-cell rule gives, read back into pitches and
