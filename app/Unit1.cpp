@@ -521,7 +521,9 @@ void TForm1::import1Click()
 {
     stopListening();
     if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); }))
-        importTune({ *Memo1, *ImportDialog1, *SaveDialog1, *m_prompts, *m_player, title() });
+        if (auto facts
+            = importTune({ *Memo1, *ImportDialog1, *SaveDialog1, *m_prompts, *m_player, title() }))
+            m_importedTune = std::move(facts);
 }
 
 void TForm1::Button4Click()
@@ -539,21 +541,32 @@ void TForm1::Button3Click()
     Save1Click();
 }
 
+QString TForm1::exportTitle(const QString &scoreName) const
+{
+    return m_importedTune ? m_importedTune->title : exports::scoreTitle(scoreName);
+}
+
+exports::Meter TForm1::exportMeter() const
+{
+    return m_importedTune ? m_importedTune->meter : exports::Meter {};
+}
+
 void TForm1::exportMusicXml1Click()
 {
     const QString scoreName = SaveDialog1->FileName();
     files::exportScore(*m_prompts, musicXmlExport, scoreName, [&](QIODevice &device) {
         const QString text = Memo1->text();
         const auto progress = m_prompts->showProgress(exportingMusicXml, text.size());
-        return exports::writeScoreAsMusicXml(device, text, exports::scoreTitle(scoreName),
-            m_player->tempo(), m_player->semitones(), *progress);
+        return exports::writeScoreAsMusicXml(device, text, exportTitle(scoreName),
+            m_player->tempo(), m_player->semitones(), *progress, exportMeter());
     });
 }
 
 void TForm1::exportMidi1Click()
 {
     files::exportScore(*m_prompts, midiExport, SaveDialog1->FileName(), [this](QIODevice &device) {
-        device.write(exports::scoreAsMidi(Memo1->text(), m_player->tempo(), m_player->semitones()));
+        device.write(exports::scoreAsMidi(Memo1->text(), m_player->tempo(), m_player->semitones(),
+            exportTitle(SaveDialog1->FileName()), exportMeter()));
         return true;
     });
 }
@@ -653,7 +666,8 @@ void TForm1::FormCloseQuery(bool &CanClose)
 
 void TForm1::OpenScore()
 {
-    files::openScore(*Memo1, *OpenDialog1, *SaveDialog1, *m_prompts, title());
+    if (files::openScore(*Memo1, *OpenDialog1, *SaveDialog1, *m_prompts, title()))
+        m_importedTune.reset();
 }
 
 bool TForm1::SaveScore()

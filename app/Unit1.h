@@ -21,6 +21,7 @@
 // importing, closing and 再生 end it first, so a heard note's dashes always follow its token.
 #pragma once
 
+#include "app/tuneimport.h"
 #include "controls/commanderror.h"
 #include "controls/filedialog.h"
 #include "sound/soundinput.h"
@@ -28,6 +29,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class BevelPanel;
 class Memo;
@@ -132,6 +134,10 @@ private:
     void showMicrophoneReason(const QString &reason);
     // Ends listening, writing what was heard, before the score is changed otherwise.
     void stopListening();
+    // What the MusicXML and MIDI exports call the score and the time they write it in: the
+    // imported tune's own while its score is shown, else the score file's name and 4/4.
+    QString exportTitle(const QString &scoreName) const;
+    exports::Meter exportMeter() const;
     // The head of the printed pages: the score's title, and the tempo and key it sounds at.
     exports::ScoreHeading printedHeading() const;
     // Runs a handler; an error it raises is shown in an error box and the program goes on.
@@ -156,6 +162,9 @@ private:
     std::unique_ptr<play::ScorePlayer> m_player;
     std::unique_ptr<sound::SoundInput> m_input;
     std::unique_ptr<listen::Listening> m_listening;
+    // The title and time of the tune imported into the score shown, for the exports; none for a
+    // score typed or opened.
+    std::optional<ImportedTuneFacts> m_importedTune;
 
     Memo *Memo1 = nullptr;
     QFrame *Panel1 = nullptr;

@@ -140,21 +140,21 @@ QString titleLine(const imports::ImportedTune &tune, const QString &path)
 
 } // namespace
 
-void importTune(const TuneImport &target)
+std::optional<ImportedTuneFacts> importTune(const TuneImport &target)
 {
     if (!target.importDialog.Execute())
-        return;
+        return std::nullopt;
     const QString path = target.importDialog.FileName();
     const std::optional<imports::ImportedTune> tune = readTuneFile(path, target);
     if (!tune)
-        return;
+        return std::nullopt;
     const std::optional<int> melody = chooseMelody(*tune, target);
     if (!melody)
-        return;
+        return std::nullopt;
     const imports::MelodyLine line = imports::melodyLine(*tune, tune->melodies.at(*melody));
     const std::optional<imports::KeyCandidate> key = chooseKey(line, target);
     if (!key)
-        return;
+        return std::nullopt;
     const imports::Placement placement = imports::placeMelody(line.steps, key->shift, key->mode);
 
     // The notes go into a score of their own first, by the rules of the clicks; a long plan can
@@ -165,7 +165,7 @@ void importTune(const TuneImport &target)
         head += u'\n' + placement.modeLine;
     entered.loadText(head);
     if (!score::enterPlan(entered, planOf(placement), target.prompts, u"読み込んでいます…"_s))
-        return;
+        return std::nullopt;
 
     target.player.stop();
     target.score.loadText(entered.text().replace(u"\r\n"_s, u"\n"_s));
@@ -175,4 +175,5 @@ void importTune(const TuneImport &target)
 
     if (const QString changes = imports::importChangesMessage(line, *key); !changes.isEmpty())
         target.prompts.inform(target.caption, changes);
+    return ImportedTuneFacts { titleLine(*tune, path), { line.meter.beats, line.meter.beatType } };
 }

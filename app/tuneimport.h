@@ -15,7 +15,10 @@
 // changed mark and the file names stay as they were.
 #pragma once
 
+#include "export/meter.h"
+
 #include <QString>
+#include <optional>
 
 class FileDialog;
 class Memo;
@@ -33,4 +36,12 @@ struct TuneImport {
     QString caption; // of the lists and the message
 };
 
-void importTune(const TuneImport &target);
+// What the exports take from an imported tune while its score is the one shown: the title as the
+// file gives it, and its time signature.
+struct ImportedTuneFacts {
+    QString title;
+    exports::Meter meter;
+};
+
+// The facts of the tune imported; nothing when the score was left as it was.
+std::optional<ImportedTuneFacts> importTune(const TuneImport &target);

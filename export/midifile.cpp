@@ -53,14 +53,25 @@ QByteArray endOfTrack(quint32 delta = 0)
     return end + QByteArray::fromHex("ff2f00");
 }
 
-QByteArray tempoTrack(int quarterNotesPerMinute)
+QByteArray tempoTrack(int quarterNotesPerMinute, const QString &title, const Meter &meter)
 {
     QByteArray track;
+    // Readers take the first track's name for the tune's title.
+    if (!title.isEmpty())
+        appendMeta(track, 0x03, title.toUtf8());
     QByteArray tempo;
     appendBigEndian(tempo, quint32(60'000'000 / quarterNotesPerMinute), 3);
     appendMeta(track, 0x51, tempo);
-    // 4/4; a click every quarter note; eight 32nd notes to a quarter.
-    appendMeta(track, 0x58, QByteArray::fromHex("04021808"));
+    // The time as a power of two; a click every quarter note; eight 32nd notes to a quarter.
+    int powerOfTwo = 0;
+    while (powerOfTwo < 6 && (1 << powerOfTwo) < meter.beatType)
+        ++powerOfTwo;
+    const bool valid = meter.beats > 0 && meter.beats < 256 && (1 << powerOfTwo) == meter.beatType;
+    QByteArray time;
+    time += char(valid ? meter.beats : 4);
+    time += char(valid ? powerOfTwo : 2);
+    time += QByteArray::fromHex("1808");
+    appendMeta(track, 0x58, time);
     return track + endOfTrack();
 }
 
@@ -96,20 +107,22 @@ QByteArray harmonicaTrack(
 } // namespace
 
 QByteArray midiFile(const QList<notation::NoteEvent> &notes, int quarterNotesPerMinute,
-    int semitones, const QList<notation::RestEvent> &rests)
+    int semitones, const QList<notation::RestEvent> &rests, const QString &title,
+    const Meter &meter)
 {
     QByteArray header;
     appendBigEndian(header, 1, 2); // format 1: tracks that play together
     appendBigEndian(header, 2, 2);
     appendBigEndian(header, ticksPerQuarter, 2);
-    return chunk("MThd", header) + chunk("MTrk", tempoTrack(quarterNotesPerMinute))
+    return chunk("MThd", header) + chunk("MTrk", tempoTrack(quarterNotesPerMinute, title, meter))
         + chunk("MTrk", harmonicaTrack(notes, rests, semitones));
 }
 
-QByteArray scoreAsMidi(QStringView scoreText, int quarterNotesPerMinute, int semitones)
+QByteArray scoreAsMidi(QStringView scoreText, int quarterNotesPerMinute, int semitones,
+    const QString &title, const Meter &meter)
 {
     const notation::ScoreReading reading = notation::parseScore(scoreText);
-    return midiFile(reading.notes, quarterNotesPerMinute, semitones, reading.rests);
+    return midiFile(reading.notes, quarterNotesPerMinute, semitones, reading.rests, title, meter);
 }
 
 } // namespace exports

@@ -17,7 +17,14 @@ namespace exports {
 
 namespace {
 
-constexpr int eighthsPerMeasure = 8;
+// What the measures are written in: the meter when its bar is whole eighths, else 4/4.
+Meter writtenMeter(const Meter &meter)
+{
+    const bool eighthsFit = meter.beats > 0 && meter.beats <= 64
+        && (meter.beatType == 1 || meter.beatType == 2 || meter.beatType == 4 || meter.beatType == 8
+            || (meter.beatType == 16 && meter.beats % 2 == 0));
+    return eighthsFit ? meter : Meter {};
+}
 
 // The note values written, longest first, each with its length in eighths and its dots.
 struct NoteValue {
@@ -61,8 +68,10 @@ Spelling spellingOf(const notation::NoteEvent &note)
 
 class MeasureWriter {
 public:
-    MeasureWriter(QXmlStreamWriter &xml, int quarterNotesPerMinute, int semitones)
-        : m_xml(xml), m_tempo(quarterNotesPerMinute), m_semitones(semitones)
+    MeasureWriter(
+        QXmlStreamWriter &xml, int quarterNotesPerMinute, int semitones, const Meter &meter)
+        : m_xml(xml), m_tempo(quarterNotesPerMinute), m_semitones(semitones),
+          m_meter(writtenMeter(meter)), m_eighthsPerMeasure(m_meter.beats * 8 / m_meter.beatType)
     {
     }
 
@@ -77,7 +86,7 @@ public:
             startMeasureIfDue();
             if (first)
                 writeDirectionIfDue();
-            const NoteValue &value = valueWithin(std::min(left, eighthsPerMeasure - m_filled));
+            const NoteValue &value = valueWithin(std::min(left, m_eighthsPerMeasure - m_filled));
             left -= value.eighths;
             m_xml.writeStartElement(QStringLiteral("note"));
             m_xml.writeStartElement(QStringLiteral("pitch"));
@@ -111,7 +120,7 @@ public:
             if (first)
                 writeDirectionIfDue();
             first = false;
-            const NoteValue &value = valueWithin(std::min(eighths, eighthsPerMeasure - m_filled));
+            const NoteValue &value = valueWithin(std::min(eighths, m_eighthsPerMeasure - m_filled));
             eighths -= value.eighths;
             m_xml.writeStartElement(QStringLiteral("note"));
             m_xml.writeEmptyElement(QStringLiteral("rest"));
@@ -130,13 +139,14 @@ public:
             m_xml.writeStartElement(QStringLiteral("rest"));
             m_xml.writeAttribute(QStringLiteral("measure"), QStringLiteral("yes"));
             m_xml.writeEndElement();
-            m_xml.writeTextElement(QStringLiteral("duration"), QString::number(eighthsPerMeasure));
+            m_xml.writeTextElement(
+                QStringLiteral("duration"), QString::number(m_eighthsPerMeasure));
             m_xml.writeTextElement(QStringLiteral("voice"), QStringLiteral("1"));
             m_xml.writeEndElement();
-            advance(eighthsPerMeasure);
+            advance(m_eighthsPerMeasure);
         }
         if (m_filled > 0)
-            addRest(eighthsPerMeasure - m_filled);
+            addRest(m_eighthsPerMeasure - m_filled);
     }
 
 private:
@@ -154,7 +164,7 @@ private:
     void advance(int eighths)
     {
         m_filled += eighths;
-        if (m_filled == eighthsPerMeasure) {
+        if (m_filled == m_eighthsPerMeasure) {
             m_xml.writeEndElement();
             m_filled = 0;
         }
@@ -168,8 +178,8 @@ private:
         m_xml.writeTextElement(QStringLiteral("fifths"), QStringLiteral("0"));
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("time"));
-        m_xml.writeTextElement(QStringLiteral("beats"), QStringLiteral("4"));
-        m_xml.writeTextElement(QStringLiteral("beat-type"), QStringLiteral("4"));
+        m_xml.writeTextElement(QStringLiteral("beats"), QString::number(m_meter.beats));
+        m_xml.writeTextElement(QStringLiteral("beat-type"), QString::number(m_meter.beatType));
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("clef"));
         m_xml.writeTextElement(QStringLiteral("sign"), QStringLiteral("G"));
@@ -250,6 +260,8 @@ private:
     QXmlStreamWriter &m_xml;
     const int m_tempo;
     const int m_semitones;
+    Meter m_meter;
+    int m_eighthsPerMeasure;
     int m_measure = 0;
     int m_filled = 0; // eighths in the measure being written
     QString m_direction; // words to show above the next note
@@ -277,19 +289,20 @@ void writePartList(QXmlStreamWriter &xml)
 
 } // namespace
 
-QByteArray scoreAsMusicXml(
-    QStringView scoreText, const QString &title, int quarterNotesPerMinute, int semitones)
+QByteArray scoreAsMusicXml(QStringView scoreText, const QString &title, int quarterNotesPerMinute,
+    int semitones, const Meter &meter)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     NoProgress progress;
-    writeScoreAsMusicXml(buffer, scoreText, title, quarterNotesPerMinute, semitones, progress);
+    writeScoreAsMusicXml(
+        buffer, scoreText, title, quarterNotesPerMinute, semitones, progress, meter);
     return bytes;
 }
 
 bool writeScoreAsMusicXml(QIODevice &device, QStringView scoreText, const QString &title,
-    int quarterNotesPerMinute, int semitones, Progress &progress)
+    int quarterNotesPerMinute, int semitones, Progress &progress, const Meter &meter)
 {
     QXmlStreamWriter xml(&device);
     xml.setAutoFormatting(true);
@@ -305,7 +318,7 @@ bool writeScoreAsMusicXml(QIODevice &device, QStringView scoreText, const QStrin
     xml.writeStartElement(QStringLiteral("part"));
     xml.writeAttribute(QStringLiteral("id"), QStringLiteral("P1"));
 
-    MeasureWriter measures(xml, quarterNotesPerMinute, semitones);
+    MeasureWriter measures(xml, quarterNotesPerMinute, semitones, meter);
     notation::KeyMode mode = notation::KeyMode::Major;
     notation::ScoreReading reading;
     const bool read = notation::forEachLine(scoreText, [&](QStringView line, int lineNumber) {

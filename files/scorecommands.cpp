@@ -26,11 +26,11 @@ bool settleUnsavedChanges(Memo &score, UserPrompts &prompts, const std::function
     return false;
 }
 
-void openScore(Memo &score, FileDialog &openDialog, FileDialog &saveDialog, UserPrompts &prompts,
+bool openScore(Memo &score, FileDialog &openDialog, FileDialog &saveDialog, UserPrompts &prompts,
     const QString &messageCaption)
 {
     if (!openDialog.Execute())
-        return;
+        return false;
     const QString name = openDialog.FileName();
     // Anything already under the name is read: a folder there is an error, not a new score.
     if (QFileInfo::exists(name)) {
@@ -41,6 +41,7 @@ void openScore(Memo &score, FileDialog &openDialog, FileDialog &saveDialog, User
     }
     saveDialog.setFileName(name);
     score.setModified(false);
+    return true;
 }
 
 bool saveScore(Memo &score, FileDialog &saveDialog, UserPrompts &prompts)

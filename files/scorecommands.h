@@ -19,7 +19,8 @@ bool settleUnsavedChanges(Memo &score, UserPrompts &prompts, const std::function
 
 // Runs the open dialog and loads the chosen file, or starts an empty score when no file of that
 // name exists; the save dialog is then offered the same name. Cancelling changes nothing.
-void openScore(Memo &score, FileDialog &openDialog, FileDialog &saveDialog, UserPrompts &prompts,
+// Returns whether the score was replaced.
+bool openScore(Memo &score, FileDialog &openDialog, FileDialog &saveDialog, UserPrompts &prompts,
     const QString &messageCaption);
 
 // Runs the save dialog and writes the score under the ".txt" form of the chosen name. When that

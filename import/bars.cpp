@@ -19,6 +19,22 @@ qint64 barsIn(qint64 ticks, qint64 barTicks)
 
 } // namespace
 
+TimeSignature meterOf(const QList<TimeSignature> &signatures, qint64 lastTick)
+{
+    TimeSignature longest;
+    qint64 longestTicks = -1;
+    for (qsizetype i = 0; i < signatures.size(); ++i) {
+        const qint64 end = i + 1 < signatures.size()
+            ? signatures.at(i + 1).tick
+            : std::max(lastTick, signatures.at(i).tick + 1);
+        if (end - signatures.at(i).tick > longestTicks) {
+            longestTicks = end - signatures.at(i).tick;
+            longest = signatures.at(i);
+        }
+    }
+    return longest;
+}
+
 BarGrid::BarGrid(const QList<TimeSignature> &signatures, int ticksPerQuarter)
     : m_ticksPerQuarter(std::max(1, ticksPerQuarter))
 {

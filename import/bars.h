@@ -12,6 +12,10 @@
 
 namespace imports {
 
+// The signature a tune is in: of its signatures the one in force longest up to lastTick (a
+// pickup's, a cadenza's or an odd bar's is short); 4/4 when it has none.
+TimeSignature meterOf(const QList<TimeSignature> &signatures, qint64 lastTick);
+
 class BarGrid {
 public:
     BarGrid(const QList<TimeSignature> &signatures, int ticksPerQuarter);

@@ -54,7 +54,7 @@ struct Evidence {
     double median = 0; // pitch
     double chordal = 0; // share of the notes struck with another
     double overlapping = 0; // share of the notes still sounding when the next starts
-    qsizetype notes = 0;
+    qsizetype onsets = 0; // the starts of its notes, a chord's once
     int named = 0;
 };
 
@@ -62,7 +62,6 @@ Evidence evidenceOf(const ImportedMelody &melody)
 {
     Evidence evidence;
     const QList<ImportedNote> &notes = melody.notes;
-    evidence.notes = notes.size();
     std::vector<int> pitches;
     pitches.reserve(std::size_t(notes.size()));
     qsizetype chordal = 0;
@@ -73,6 +72,8 @@ Evidence evidenceOf(const ImportedMelody &melody)
         pitches.push_back(note.pitch);
         const bool together = (i > 0 && notes.at(i - 1).start == note.start)
             || (i + 1 < notes.size() && notes.at(i + 1).start == note.start);
+        if (i == 0 || notes.at(i - 1).start != note.start)
+            ++evidence.onsets;
         if (together)
             ++chordal;
         else if (sounding > note.start)
@@ -109,7 +110,7 @@ int likeliestMelody(const QList<ImportedMelody> &melodies)
         playable << i;
         evidence << evidenceOf(melody);
         highest = std::max(highest, evidence.last().median);
-        most = std::max(most, melody.notes.size());
+        most = std::max(most, evidence.last().onsets);
     }
     if (playable.size() < 2)
         return playable.isEmpty() ? -1 : int(playable.first());
@@ -124,9 +125,9 @@ int likeliestMelody(const QList<ImportedMelody> &melodies)
         score -= (highest - clue.median) / 4.0;
         score -= 4.0 * clue.chordal;
         score -= 3.0 * clue.overlapping;
-        if (clue.notes * 5 < most)
-            score -= 3.0;
-        score += double(clue.notes) / double(most); // of two alike, the fuller
+        if (clue.onsets * 5 < most)
+            score -= 6.0;
+        score += double(clue.onsets) / double(most); // of two alike, the fuller
         if (best < 0 || score > bestScore) {
             best = int(playable.at(k));
             bestScore = score;

@@ -9,7 +9,7 @@
 // - the register: a melody sits above its accompaniment;
 // - how chordal it is (notes struck together) and how much its notes overlap (held chords,
 //   pads, a pedal), both against;
-// - a part with few notes beside the others (a fill, a count-in) against.
+// - a part that plays few notes beside the others (a fill, a count-in) against, strongly.
 // Drums and melodies without notes are never guessed.
 #pragma once
 

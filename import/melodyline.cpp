@@ -171,7 +171,10 @@ MelodyLine melodyLine(const ImportedTune &tune, const ImportedMelody &melody)
         singleNotes(melody.notes, &line.chordsReduced), ticksPerQuarter, &line.ornaments);
     if (notes.isEmpty())
         return line;
-    const BarGrid grid(barsFromNotes(tune.timeSignatures, notes, ticksPerQuarter), ticksPerQuarter);
+    const QList<TimeSignature> signatures
+        = barsFromNotes(tune.timeSignatures, notes, ticksPerQuarter);
+    const BarGrid grid(signatures, ticksPerQuarter);
+    line.meter = meterOf(signatures, notes.last().end);
     const QList<int> triplet = tripletsOf(notes, ticksPerQuarter);
 
     // The time a note has before the next, what a player hears as its length.

@@ -41,6 +41,7 @@ struct MelodyLine {
     int ornaments = 0; // trills and grace notes taken out
     int triplets = 0; // triplets of eighths, which the grid of eighths cannot hold
     int firstBar = 1; // the bar the line starts in
+    TimeSignature meter; // the one the melody is in (bars.h's meterOf)
 };
 
 MelodyLine melodyLine(const ImportedTune &tune, const ImportedMelody &melody);

@@ -1,5 +1,6 @@
 // The melody rule: one melody of a tune made into single notes and rests of whole eighths, with
 // each step's bar and the counts of what was changed; and the melody offered first.
+#include "import/importchoices.h"
 #include "import/melodyguess.h"
 #include "import/melodyline.h"
 
@@ -53,6 +54,11 @@ private slots:
     void melodyLine();
     void likeliestMelody_data();
     void likeliestMelody();
+    void melodyFromEvidence_data();
+    void melodyFromEvidence();
+    void melodyList_data();
+    void melodyList();
+    void longMelodyList();
 };
 
 void TestMelody::melodyLine_data()
@@ -204,6 +210,144 @@ void TestMelody::likeliestMelody()
         melodies.append(melody);
     }
     QTEST(imports::likeliestMelody(melodies), "likeliest");
+}
+
+namespace {
+
+// A part as "name|program|kind pitch count": kind "line" plays count quarter notes of a tune
+// around pitch, "chords" count strums of three notes from pitch, "held" count whole notes that
+// overlap the next by a quarter, "bass" count quarter notes an octave apart; program -1 for none.
+imports::ImportedMelody partOf(const QString &text, int track)
+{
+    const QStringList fields = text.split(u'|');
+    const QStringList play = fields.at(2).split(u' ');
+    const QString kind = play.at(0);
+    const int pitch = play.at(1).toInt();
+    const int count = play.at(2).toInt();
+    imports::ImportedMelody melody;
+    melody.name = fields.at(0);
+    melody.program = fields.at(1).toInt();
+    melody.track = track;
+    melody.channel = track;
+    static const int tune[] = { 0, 2, 4, 5, 7, 5, 4, 2 };
+    for (int i = 0; i < count; ++i) {
+        const qint64 start = i * 480;
+        if (kind == u"line") {
+            melody.notes.append({ pitch + tune[i % 8], start, start + 480 });
+        } else if (kind == u"chords") {
+            for (const int step : { 0, 4, 7 })
+                melody.notes.append({ pitch + step, start, start + 240 });
+        } else if (kind == u"held") {
+            melody.notes.append({ pitch + tune[i % 8], start * 4, start * 4 + 2400 });
+        } else {
+            melody.notes.append({ pitch + (i % 2) * 12, start, start + 480 });
+        }
+    }
+    return melody;
+}
+
+} // namespace
+
+// The melody guessed from what the file tells of its parts, not from their number of notes.
+void TestMelody::melodyFromEvidence_data()
+{
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<int>("likeliest");
+    QTest::newRow("a strummed guitar over the tune")
+        << QStringList { u"Guitar|25|chords 52 262"_s, u"Solo-Right|-1|line 72 146"_s } << 1;
+    QTest::newRow("the tuba under the trumpet")
+        << QStringList { u"Tuba|58|bass 36 300"_s, u"B♭ Trumpet|56|line 70 150"_s } << 1;
+    QTest::newRow("the piano's left hand") << QStringList { u"Drum Kit|-1|line 40 50"_s,
+        u"Piano|0|chords 48 400"_s, u"Piano|0|line 72 160"_s, u"Bass|33|bass 36 300"_s,
+        u"Pad|89|held 60 100"_s } << 2;
+    QTest::newRow("unnamed: the higher line")
+        << QStringList { u"|-1|line 55 200"_s, u"|-1|line 67 180"_s } << 1;
+    QTest::newRow("unnamed: the line, not the chords")
+        << QStringList { u"|-1|chords 72 200"_s, u"|-1|line 67 180"_s } << 1;
+    QTest::newRow("a pad held above the melody")
+        << QStringList { u"Strings|48|held 79 150"_s, u"Vocal|52|line 67 150"_s } << 1;
+    QTest::newRow("the melody named in Japanese")
+        << QStringList { u"伴奏|0|line 72 200"_s, u"メロディー|0|line 60 150"_s } << 1;
+    QTest::newRow("a fill of a few notes on a flute")
+        << QStringList { u"Flute|73|line 84 8"_s, u"Clarinet|71|line 67 240"_s } << 1;
+    QTest::newRow("a GM lead over a GM bass")
+        << QStringList { u"|33|line 40 400"_s, u"|80|line 70 100"_s } << 1;
+}
+
+void TestMelody::melodyFromEvidence()
+{
+    QFETCH(QStringList, parts);
+    QList<imports::ImportedMelody> melodies;
+    for (const QString &part : parts) {
+        melodies.append(partOf(part, int(melodies.size())));
+        melodies.last().drums = part.startsWith(u"Drum");
+    }
+    QTEST(imports::likeliestMelody(melodies), "likeliest");
+}
+
+// The list of melodies: the guess first, then the others in file order, the drums and the empty
+// ones left out, a MIDI track on several channels named with each.
+void TestMelody::melodyList_data()
+{
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("preselected");
+    QTest::newRow("the guess first")
+        << QStringList { u"Bass|33|bass 36 30"_s, u"Chords|0|chords 60 30"_s,
+               u"Melody|-1|line 72 12"_s }
+        << QStringList { u"Melody / 12"_s, u"Bass / 30"_s, u"Chords / 90"_s } << 0;
+    QTest::newRow("unnamed parts") << QStringList { u"|-1|line 60 5"_s, u"|-1|line 48 4"_s }
+                                   << QStringList { u"トラック 1 / 5"_s, u"トラック 2 / 4"_s } << 0;
+}
+
+void TestMelody::melodyList()
+{
+    QFETCH(QStringList, parts);
+    imports::ImportedTune tune;
+    for (const QString &part : parts)
+        tune.melodies.append(partOf(part, int(tune.melodies.size())));
+    tune.melodies.append(partOf(u"Drums|-1|line 36 9"_s, int(tune.melodies.size())));
+    tune.melodies.last().drums = true;
+    const imports::MelodyChoice choice = imports::melodyChoice(tune);
+    QStringList rows;
+    for (const QStringList &row : choice.rows)
+        rows << row.join(u" / "_s);
+    QTEST(rows, "rows");
+    QTEST(choice.preselected, "preselected");
+    QCOMPARE(choice.label, u"読み込むメロディー"_s);
+}
+
+// A file of 40,000 one-note tracks, two channels each on the last: listed as far as a list can
+// show, saying how many it leaves out, and named without counting the tracks for each row.
+void TestMelody::longMelodyList()
+{
+    imports::ImportedTune tune;
+    constexpr int tracks = 40'000;
+    for (int track = 0; track < tracks; ++track) {
+        imports::ImportedMelody melody;
+        melody.track = track;
+        melody.channel = 0;
+        melody.notes.append({ 60 + track % 12, 0, 480 });
+        tune.melodies.append(melody);
+    }
+    tune.melodies.last().channel = 1;
+    tune.melodies.append(tune.melodies.last());
+    tune.melodies.last().channel = 2;
+    const imports::MelodyChoice choice = imports::melodyChoice(tune);
+    QCOMPARE(choice.rows.size(), imports::mostMelodiesListed);
+    QCOMPARE(choice.melodies.size(), imports::mostMelodiesListed);
+    QCOMPARE(choice.label, u"読み込むメロディー (40001 個のうち最初の 1000 個)"_s);
+    QCOMPARE(choice.rows.at(1).at(0), u"トラック 1"_s);
+    // A melody that shares its track is named with its channel wherever it comes.
+    imports::ImportedTune shared;
+    shared.melodies = tune.melodies.mid(tracks - 2);
+    const imports::MelodyChoice few = imports::melodyChoice(shared);
+    QStringList names;
+    for (const QStringList &row : few.rows)
+        names << row.at(0);
+    QVERIFY2(names.contains(u"トラック 40000 (チャンネル 2)"_s), qPrintable(names.join(u", ")));
+    QVERIFY2(names.contains(u"トラック 40000 (チャンネル 3)"_s), qPrintable(names.join(u", ")));
+    QVERIFY2(names.contains(u"トラック 39999"_s), qPrintable(names.join(u", ")));
 }
 
 QTEST_GUILESS_MAIN(TestMelody)
