@@ -87,7 +87,7 @@ std::optional<QByteArray> convertAbcTune(
     abc2midi.setStandardInputFile(QProcess::nullDevice());
     abc2midi.start(program,
         { file.absoluteFilePath(), QString::number(tuneNumber), QStringLiteral("-NGUI"),
-            QStringLiteral("-NGRA"), QStringLiteral("-o"), midiPath });
+            QStringLiteral("-o"), midiPath, QStringLiteral("-NGRA") });
     if (!abc2midi.waitForStarted())
         fail(path, u"abc2midi を起動できません: " + abc2midi.errorString());
 

@@ -236,7 +236,8 @@ MelodyLine melodyLine(const ImportedTune &tune, const ImportedMelody &melody)
         if (i + 1 < kept.size()) {
             const Kept &next = kept.at(i + 1);
             const qint64 gap = next.start - note.end;
-            if (gap > 0 && gap < note.end - note.start)
+            if (gap > 0 && gap < note.end - note.start
+                && grid.halfTicksOffBeat(note.end) * 8 > ticksPerQuarter)
                 end = next.eighth; // staccato: the note is written as long as it was meant
             end = std::min(end, next.eighth);
         }

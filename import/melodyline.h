@@ -12,8 +12,10 @@
 // - of the notes that start nearest one eighth, the one nearest the eighth itself is kept and the
 //   others, passing notes, are left out, their time going to the note before them;
 // - a note lasts to the next note's start or to its own end, whichever comes first (at least an
-//   eighth); the gap after it is a rest when an eighth or more and longer than the note itself
-//   (a shorter one is the note's staccato), so the bars never drift from the file's;
+//   eighth); the gap after it is a rest when an eighth or more, so the bars never drift from the
+//   file's, except where the note ends off the eighths (by more than an eighth of one) and the
+//   gap is shorter than the note: that is how a MIDI file plays a staccato, at about 60 % of the
+//   note's length, while a note before a written rest sounds to within a tick of its end;
 // - the line starts at the bar where the melody's first note is, however long the other parts
 //   play before it; the rest before the note in that bar is kept.
 // The counts of what was changed are for the message that tells the user.

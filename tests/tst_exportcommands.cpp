@@ -246,7 +246,7 @@ void TestExportCommands::soundsAtThePlayMenusTempoAndKey()
     fixture.prompts->fileNames << file;
     fixture.trigger(action.toLatin1().constData());
     if (action == u"exportMidi1")
-        QCOMPARE(readBytes(path(u"tune.mid"_s)), exports::scoreAsMidi(score, 60, -5));
+        QCOMPARE(readBytes(path(u"tune.mid"_s)), exports::scoreAsMidi(score, 60, -5, u"無題"_s));
     else
         QCOMPARE(readBytes(path(u"tune.musicxml"_s)),
             exports::scoreAsMusicXml(score, u"無題"_s, 60, -5));

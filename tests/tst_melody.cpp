@@ -98,10 +98,16 @@ void TestMelody::melodyLine_data()
     QTest::newRow("a gap as long as the note or longer is a rest")
         << 480 << u""_s << u"60:0-240 62:480-720 64:1920-2400"_s
         << u"60x1@1 r1@1 62x1@1 r5@1 64x2@2"_s << 0 << 0 << 0 << 0;
-    // Quarter notes played staccato, as notation programs play them.
+    // A quarter note and an eighth rest as MuseScore plays them: the rest stays.
+    QTest::newRow("a rest after a note sounded to its end")
+        << 480 << u""_s << u"60:0-479 62:720-959 64:960-1439"_s << u"60x2@1 r1@1 62x1@1 64x2@1"_s
+        << 0 << 0 << 0 << 0;
+    QTest::newRow("a half note and a quarter rest") << 480 << u""_s << u"60:0-959 62:1440-1919"_s
+                                                    << u"60x4@1 r2@1 62x2@1"_s << 0 << 0 << 0 << 0;
+    // Quarter notes and a half note played staccato, as notation programs play them.
     QTest::newRow("a gap shorter than the note is its staccato")
-        << 480 << u""_s << u"60:0-300 62:480-840 64:960-1100 65:1440-1920"_s
-        << u"60x2@1 62x2@1 64x1@1 r1@1 65x2@1"_s << 0 << 0 << 0 << 0;
+        << 480 << u""_s << u"60:0-287 62:480-840 64:960-1100 65:1440-2591 67:3360-3840"_s
+        << u"60x2@1 62x2@1 64x1@1 r1@1 65x8@1 67x2@2"_s << 0 << 0 << 0 << 0;
     // ABC "ee/f/ ed c2": the sixteenth F before the beat goes, the beat's E stays.
     QTest::newRow("a sixteenth before the beat leaves the beat its note")
         << 480 << u""_s << u"64:0-240 64:240-360 65:360-480 64:480-720 62:720-960 60:960-1440"_s
@@ -176,6 +182,7 @@ void TestMelody::melodyLine()
     tune.ticksPerQuarter = ticksPerQuarter;
     tune.timeSignatures = signaturesOf(signatures);
     imports::ImportedMelody melody;
+    melody.channel = 0; // as a MIDI file plays it
     melody.notes = notesOf(notes);
 
     const imports::MelodyLine line = imports::melodyLine(tune, melody);

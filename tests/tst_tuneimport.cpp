@@ -70,8 +70,8 @@ const QByteArray littleMusicXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 </score-partwise>
 )";
 
-// A short note merged into the one before it (a sixteenth after another on the same eighth), and
-// in bar 2 a note three octaves below any hole.
+// A thirty-second note before a longer one on the same eighth, an ornament left out, and in bar 2
+// a note five octaves below any hole, which no shift that plays the rest brings onto one.
 const QByteArray lossyMusicXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <score-partwise version="3.1">
   <part-list><score-part id="P1"><part-name>Voice</part-name></score-part></part-list>
@@ -84,7 +84,7 @@ const QByteArray lossyMusicXml = R"(<?xml version="1.0" encoding="UTF-8"?>
       <note><pitch><step>G</step><octave>5</octave></pitch><duration>16</duration></note>
     </measure>
     <measure number="2">
-      <note><pitch><step>C</step><octave>1</octave></pitch><duration>8</duration></note>
+      <note><pitch><step>C</step><octave>-1</octave></pitch><duration>8</duration></note>
       <note><pitch><step>C</step><octave>5</octave></pitch><duration>24</duration></note>
     </measure>
   </part>
@@ -245,13 +245,15 @@ void TestTuneImport::importsMidiThroughBothLists()
     QCOMPARE(window.prompts->filters,
         QStringList { u"楽譜 (*.mid *.midi *.musicxml *.xml *.mxl *.abc);;MIDI (*.mid *.midi);;"
                       "MusicXML (*.musicxml *.xml *.mxl);;ABC (*.abc)"_s });
-    // The melody with the most notes is offered; the tempo track, holding none, is not listed.
+    // The track named Melody is offered first, above the bass; the tempo track, holding none, is
+    // not listed.
     QCOMPARE(window.prompts->log.mid(0, 3),
-        QStringList({ u"open "_s, u"list 読み込むメロディー 1"_s, keyListLabel }));
+        QStringList({ u"open "_s, u"list 読み込むメロディー 0"_s, keyListLabel }));
     QCOMPARE(
-        window.prompts->listRows.constFirst(), QStringList({ u"Bass / 2"_s, u"Melody / 5"_s }));
+        window.prompts->listRows.constFirst(), QStringList({ u"Melody / 5"_s, u"Bass / 2"_s }));
     const QStringList keys = window.prompts->listRows.at(1);
-    QCOMPARE(keys.size(), 25);
+    // Every shift from the one that puts G5 on C4 to the one that puts C5 on C7.
+    QCOMPARE(keys.size(), 44);
     QCOMPARE(keys.constFirst(), u"0 / メジャー / 4 / 0 / 0 / 0 / 0"_s);
 
     QCOMPARE(linesOf(*window.memo()),
@@ -316,10 +318,10 @@ void TestTuneImport::saysWhatWasChanged()
     window.trigger("import1");
     QCOMPARE(window.prompts->log.constLast(),
         u"inform "_s + messageCaption()
-            + u"|8分音符より短い音をまとめました (1 か所)\r出せない音が 1 つあります: 最初は 2 小節目"_s);
+            + u"|装飾音 (トリル、前打音など) を省きました (1 か所)\r出せない音が 1 個あります: 最初は 2 小節目"_s);
     // The note no hole plays is a rest of its length, so the bars hold.
     QCOMPARE(linesOf(*window.memo()).mid(1).join(QString()),
-        u" ド(４:ふ)-- レ(４:す)-- ソ(６:ふ)---- 休-- ド(４:ふ)------"_s);
+        u" ド(４:ふ)-- ミ(５:ふ)-- ソ(６:ふ)---- 休-- ド(４:ふ)------"_s);
 }
 
 void TestTuneImport::tempoIsKeptInThePlayMenusRange_data()
@@ -444,11 +446,11 @@ void TestTuneImport::callingOffChangesNothing_data()
     QTest::newRow("melody list escaped")
         << QList<Answer> { Answer::No } << QStringList { u"folk.mid"_s }
         << QStringList { QString() }
-        << QStringList { question, u"open "_s, u"list 読み込むメロディー 1"_s };
+        << QStringList { question, u"open "_s, u"list 読み込むメロディー 0"_s };
     QTest::newRow("key list escaped")
         << QList<Answer> { Answer::No } << QStringList { u"folk.mid"_s }
         << QStringList { u"Melody"_s, QString() }
-        << QStringList { question, u"open "_s, u"list 読み込むメロディー 1"_s, keyListLabel };
+        << QStringList { question, u"open "_s, u"list 読み込むメロディー 0"_s, keyListLabel };
 }
 
 void TestTuneImport::callingOffChangesNothing()
