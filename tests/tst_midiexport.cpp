@@ -1,6 +1,7 @@
 // The MIDI export as real readers see it: mido reads back its tempo, program, pitches and tick
 // lengths, and FluidSynth plays it without a complaint.
 #include "export/midifile.h"
+#include "import/midireader.h"
 #include "tests/support/midireading.h"
 
 #include <QFile>
@@ -51,6 +52,8 @@ private slots:
     void restsLetTimePass_data();
     void restsLetTimePass();
     void fluidSynthPlaysIt();
+    void titleAndTimeAreWritten_data();
+    void titleAndTimeAreWritten();
 
 private:
     QTemporaryDir m_dir;
@@ -253,6 +256,51 @@ void TestMidiExport::fluidSynthPlaysIt()
     // 1.5 s of notes at 100 quarter notes a minute, and the release after the last one: 16-bit
     // stereo at 44.1 kHz.
     QVERIFY2(QFile(wave).size() > 44100 * 4 * 2, qPrintable(QString::number(QFile(wave).size())));
+}
+
+// An imported tune's title names the first track, where readers look for a title, and its time
+// signature is the file's.
+void TestMidiExport::titleAndTimeAreWritten_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("beats");
+    QTest::addColumn<int>("beatType");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("a band's tune")
+        << u"Brassed Up"_s << 4 << 4 << QStringList { u"Brassed Up"_s, u"Harmonica"_s } << u"4/4"_s;
+    QTest::newRow("a jig in Japanese")
+        << u"さくら さくら"_s << 6 << 8 << QStringList { u"さくら さくら"_s, u"Harmonica"_s }
+        << u"6/8"_s;
+    QTest::newRow("no title") << QString() << 3 << 4 << QStringList { u"Harmonica"_s } << u"3/4"_s;
+    QTest::newRow("a beat of no power of two")
+        << u"T"_s << 5 << 6 << QStringList { u"T"_s, u"Harmonica"_s } << u"4/4"_s;
+}
+
+void TestMidiExport::titleAndTimeAreWritten()
+{
+    QFETCH(QString, title);
+    QFETCH(int, beats);
+    QFETCH(int, beatType);
+    const QByteArray bytes
+        = exports::scoreAsMidi(u" ド(４:ふ)"_s, 100, 0, title, { beats, beatType });
+    const imports::ImportReading reading = imports::readMidi(bytes);
+    QCOMPARE(reading.error, QString());
+    QCOMPARE(reading.tune.title, title);
+    if (!midireading::midoAvailable())
+        QSKIP("needs /usr/bin/python3 with python3-mido");
+    QVERIFY(writeBytes(m_path, bytes));
+    QString error;
+    const QJsonObject mido = midireading::readWithMido(m_path, &error);
+    QVERIFY2(!mido.isEmpty(), qPrintable(error));
+    QStringList names;
+    // mido gives text as Latin-1; the file holds UTF-8, as notation programs write it.
+    for (const QJsonValue &name : mido.value(u"names"_s).toArray())
+        names << QString::fromUtf8(name.toString().toLatin1());
+    QTEST(names, "names");
+    const QJsonArray time = mido.value(u"times"_s).toArray().at(0).toArray();
+    QTEST(QString(QString::number(time.at(0).toInt()) + u'/' + QString::number(time.at(1).toInt())),
+        "time");
 }
 
 QTEST_GUILESS_MAIN(TestMidiExport)

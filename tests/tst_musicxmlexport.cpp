@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,22 +141,25 @@ private slots:
     void museScoreKeepsSpellingLyricsAndModes();
     void museScoreReadsTheRests_data();
     void museScoreReadsTheRests();
+    void museScoreReadsTheMeter_data();
+    void museScoreReadsTheMeter();
 
 private:
     // Exports the score at tempo 100 in C and has MuseScore write it out again as MusicXML, into
     // the file it names; its complaints go to *output.
-    bool writtenBackByMuseScore(const QString &score, QString *back, QString *output);
+    bool writtenBackByMuseScore(
+        const QString &score, QString *back, QString *output, const exports::Meter &meter = {});
 
     QTemporaryDir m_dir;
 };
 
 bool TestMusicXmlExport::writtenBackByMuseScore(
-    const QString &score, QString *back, QString *output)
+    const QString &score, QString *back, QString *output, const exports::Meter &meter)
 {
     const QString xml = m_dir.filePath(u"score.musicxml"_s);
     *back = m_dir.filePath(u"back.musicxml"_s);
     QFile::remove(*back);
-    return writeBytes(xml, exports::scoreAsMusicXml(score, u"曲"_s, 100, 0))
+    return writeBytes(xml, exports::scoreAsMusicXml(score, u"曲"_s, 100, 0, meter))
         && convertWithMuseScore(xml, *back, output);
 }
 
@@ -317,6 +321,47 @@ void TestMusicXmlExport::museScoreReadsTheRests()
     QString output;
     QVERIFY2(writtenBackByMuseScore(score, &back, &output), qPrintable(output));
     QCOMPARE(measureValues(back), measures);
+}
+
+// An imported tune's time signature: its bars as MuseScore reads them back; a meter whose bar is
+// not whole eighths is written in 4/4.
+void TestMusicXmlExport::museScoreReadsTheMeter_data()
+{
+    QTest::addColumn<int>("beats");
+    QTest::addColumn<int>("beatType");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("measures");
+    QTest::newRow("6/8") << 6 << 8 << u"6/8"_s
+                         << u"C eighth D eighth E eighth G quarter. | C half."_s;
+    QTest::newRow("3/4") << 3 << 4 << u"3/4"_s
+                         << u"C eighth D eighth E eighth G quarter. | C half."_s;
+    QTest::newRow("3/8") << 3 << 8 << u"3/8"_s
+                         << u"C eighth D eighth E eighth | G quarter. | C quarter. | C quarter."_s;
+    QTest::newRow("2/2") << 2 << 2 << u"2/2"_s
+                         << u"C eighth D eighth E eighth G quarter. C quarter | C half r half"_s;
+    QTest::newRow("7/16 is written in 4/4")
+        << 7 << 16 << u"4/4"_s
+        << u"C eighth D eighth E eighth G quarter. C quarter | C half r half"_s;
+}
+
+void TestMusicXmlExport::museScoreReadsTheMeter()
+{
+    QFETCH(int, beats);
+    QFETCH(int, beatType);
+    const QString score = u" ド(４:ふ)- レ(４:す)- ミ(５:ふ)- ソ(６:ふ)--- ド(４:ふ)------"_s;
+    QString back;
+    QString output;
+    QVERIFY2(
+        writtenBackByMuseScore(score, &back, &output, { beats, beatType }), qPrintable(output));
+    QFile file(back);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(file.readAll());
+    const QRegularExpressionMatch time
+        = QRegularExpression(u"<beats>(\\d+)</beats>\\s*<beat-type>(\\d+)</beat-type>"_s)
+              .match(xml);
+    QVERIFY(time.hasMatch());
+    QTEST(QString(time.captured(1) + u'/' + time.captured(2)), "time");
+    QTEST(measureValues(back), "measures");
 }
 
 QTEST_GUILESS_MAIN(TestMusicXmlExport)
