@@ -198,6 +198,7 @@ private slots:
     void badFilesLeaveTheScore();
     void clickedScoreComesBack_data();
     void clickedScoreComesBack();
+    void exportsKeepTheImportedTitleAndTime();
 
 private:
     // Puts a script named abc2midi, of body, first on PATH; an empty body leaves none on PATH.
@@ -668,6 +669,48 @@ void TestTuneImport::clickedScoreComesBack()
     QVERIFY(!imported.isEmpty());
     imported.removeFirst(); // the title
     QCOMPARE(imported, clicked);
+}
+
+// A tune imported and exported keeps its title, not its file's name, and its time signature,
+// while its score is the one shown; a score opened afterwards is in 4/4 under its file's name.
+void TestTuneImport::exportsKeepTheImportedTitleAndTime()
+{
+    if (!midoAvailable())
+        QSKIP("needs /usr/bin/python3 with python3-mido");
+    const QString jig = uR"(m = mido.MidiFile(type=1, ticks_per_beat=480)
+track(M('track_name', name='Brassed Up'), M('time_signature', numerator=6, denominator=8))
+track(M('track_name', name='Trumpet'), *notes(0, (72, 240), (74, 240), (76, 240), (79, 720)))
+m.save(sys.argv[1]))"_s;
+    QCOMPARE(writeWithMido(jig, path(u"Brassed_Up.mid"_s)), QString());
+    FormFixture window;
+    window.prompts->fileNames << path(u"Brassed_Up.mid"_s);
+    window.trigger("import1");
+    QCOMPARE(linesOf(*window.memo()).constFirst(), u"Brassed Up"_s);
+
+    window.prompts->fileNames << path(u"again.mid"_s);
+    window.trigger("exportMidi1");
+    window.prompts->fileNames << path(u"again.musicxml"_s);
+    window.trigger("exportMusicXml1");
+    const QString xml = QString::fromUtf8(readBytes(path(u"again.musicxml"_s)));
+    QVERIFY(xml.contains(u"<work-title>Brassed Up</work-title>"_s));
+    QVERIFY(xml.contains(u"<beats>6</beats>"_s));
+    QVERIFY(xml.contains(u"<beat-type>8</beat-type>"_s));
+
+    window.prompts->answers << Answer::No;
+    window.prompts->fileNames << path(u"again.mid"_s);
+    window.trigger("import1");
+    QCOMPARE(linesOf(*window.memo()).constFirst(), u"Brassed Up"_s);
+
+    QVERIFY(writeBytes(path(u"typed.txt"_s), " ド(４:ふ)--"));
+    window.prompts->answers << Answer::No;
+    window.prompts->fileNames << path(u"typed.txt"_s);
+    window.trigger("Load1");
+    window.prompts->fileNames << path(u"typed.musicxml"_s);
+    window.trigger("exportMusicXml1");
+    const QString typed = QString::fromUtf8(readBytes(path(u"typed.musicxml"_s)));
+    QVERIFY(typed.contains(u"<work-title>typed</work-title>"_s));
+    QVERIFY(typed.contains(u"<beats>4</beats>"_s));
+    QVERIFY(typed.contains(u"<beat-type>4</beat-type>"_s));
 }
 
 QTEST_MAIN(TestTuneImport)
