@@ -15,6 +15,8 @@
 #include "controls/filedialog.h"
 #include "controls/memo.h"
 #include "export/midifile.h"
+#include "import/importchoices.h"
+#include "import/keyplacement.h"
 #include "notation/scorereader.h"
 #include "play/scoreplayer.h"
 #include "sound/timeline.h"
@@ -145,6 +147,53 @@ void importShortTune(benchmark::State &state)
         state.SkipWithError("the tune was not imported");
 }
 BENCHMARK(importShortTune)->Iterations(31)->UseManualTime();
+
+// The list of a file of 40,000 one-note tracks, in milliseconds as the counter "ms": each row is
+// named without counting the tracks again.
+void listManyMelodies(benchmark::State &state)
+{
+    imports::ImportedTune tune;
+    for (int track = 0; track < 40'000; ++track) {
+        imports::ImportedMelody melody;
+        melody.track = track;
+        melody.channel = 0;
+        melody.notes.append({ 60 + track % 12, 0, 480 });
+        tune.melodies.append(melody);
+    }
+    std::vector<double> samples;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        samples.push_back(bench::timed([&] { rows = imports::melodyChoice(tune).rows.size(); }));
+        state.SetIterationTime(samples.back() / 1e9);
+    }
+    state.counters["ms"] = bench::median(samples) / 1e6;
+    if (rows == 0)
+        state.SkipWithError("no melody listed");
+}
+BENCHMARK(listManyMelodies)->Iterations(5)->UseManualTime();
+
+// Ranking the keys of a 1,000,000-note melody against ten of its tenths, one after the other:
+// the pitches are counted once and every shift costed from the counts, so the ratio stays 1.
+void rankLongMelody(benchmark::State &state)
+{
+    QList<imports::MelodyStep> steps;
+    constexpr int notes = 1'000'000;
+    for (int i = 0; i < notes; ++i)
+        steps.append({ 55 + (i * 7) % 36, 1 + i % 3, 1 + i / 8 });
+    const QList<imports::MelodyStep> tenth = steps.first(notes / tenths);
+    qsizetype ranked = 0;
+    bench::PairedTimes times(state, 1);
+    for (auto _ : state)
+        times.sample([&] { ranked = imports::rankKeys(steps).size(); },
+            [&] {
+                for (int i = 0; i < tenths; ++i)
+                    ranked = imports::rankKeys(tenth).size();
+            });
+    times.report();
+    if (ranked == 0)
+        state.SkipWithError("nothing ranked");
+}
+BENCHMARK(rankLongMelody)->Iterations(4)->UseManualTime();
 
 } // namespace
 

@@ -20,7 +20,9 @@ The memory probe reports the window's memory while it listens to tones played li
 counts the notes written right.
 
 Takes the medians that bench_import measured likewise: a 100,000-note MIDI file imported through
-the import command, against its ten tenths imported one after the other, and a 200-note tune.
+the import command, against its ten tenths imported one after the other, and a 200-note tune;
+the key ranking of a 1,000,000-note melody against ten of its tenths; the melody list of 40,000
+one-note tracks.
 
 The groups of figures: score (bench_score's five), startup (start-up and memory), import (the
 100,000-note file's ratio and the 200-note tune's milliseconds), idle, playback (underruns and
@@ -60,11 +62,11 @@ def paired_medians(path):
             {name(b): b["freeze"] for b in benchmarks if "freeze" in b})
 
 
-def short_tune_ms(path):
-    """bench_import's median of the 200-note tune, in milliseconds."""
+def short_tune_ms(path, case="importShortTune"):
+    """bench_import's median of a case timed in milliseconds: the 200-note tune by default."""
     with open(path, encoding="utf-8") as results:
         benchmarks = json.load(results)["benchmarks"]
-    return next(b["ms"] for b in benchmarks if b["run_name"].split("/")[0] == "importShortTune")
+    return next(b["ms"] for b in benchmarks if b["run_name"].split("/")[0] == case)
 
 
 def probe(program, score=None):
@@ -234,6 +236,8 @@ def main():
         imports, _ = paired_medians(args.import_results)
         figures.append(("importing a 100,000-note MIDI file",
                         *(t / 1e6 for t in imports["importLongTune"]), "ms", 1.1))
+        figures.append(("ranking the keys of a 1,000,000-note melody",
+                        *(t / 1e6 for t in imports["rankLongMelody"]), "ms", 1.1))
     if "startup" in groups:
         form, bare, with_sound = probe_medians([args.form, args.bare, args.sound], args.runs)
         form_memory, bare_memory = probe_medians([args.form, args.bare], args.memory_runs,
@@ -336,6 +340,9 @@ def main():
     if "import" in groups:
         sound.append(("importing a 200-note tune, ms",
                       round(short_tune_ms(args.import_results), 1), "for the record"))
+        sound.append(("listing 40,000 one-note melodies, ms",
+                      round(short_tune_ms(args.import_results, "listManyMelodies"), 1),
+                      "for the record"))
 
     for name, measured, floor, unit, _ in figures:
         print(f"  {name}: {measured:.1f} against {floor:.1f} {unit}", file=sys.stderr)
