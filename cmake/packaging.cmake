@@ -15,6 +15,16 @@ MIDI and PDF. Listening to the microphone writes the notes played on the
 harmonica into the score.
 The user interface is in Japanese.")
 set(CPACK_STRIP_FILES ON)
+# A stripped install also drops the .comment section, the compiler's name and version that every
+# object file carries, as Debian's own packages do. Runs after every other install rule.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        foreach(binary ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:vintrope>
+                ${CMAKE_INSTALL_LIBDIR}/vintrope/modules/$<TARGET_FILE_NAME:vintrope_aubio>)
+            execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${binary}\" COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+    endif()")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vintrope developers <dev@vintrope.invalid>")
