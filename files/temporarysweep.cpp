@@ -26,6 +26,26 @@ bool isStale(const QString &folder, QLockFile &lock)
     return changed.secsTo(QDateTime::currentDateTime()) >= unlockedFolderAge.count();
 }
 
+// Empties the folder but for its lock, so that it stays held meanwhile, then removes the lock and
+// the folder. removeRecursively() follows no symbolic link inside the folder.
+bool removeHeldFolder(const QString &folder, QLockFile &lock)
+{
+    const QString lockPath = QFileInfo(lock.fileName()).absoluteFilePath();
+    bool emptied = true;
+    const QFileInfoList contents = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &content : contents) {
+        const QString path = content.absoluteFilePath();
+        if (path == lockPath)
+            continue;
+        const bool gone = content.isDir() && !content.isSymLink() ? QDir(path).removeRecursively()
+                                                                  : QFile::remove(path);
+        emptied = emptied && gone;
+    }
+    lock.unlock();
+    return emptied && QDir().rmdir(folder);
+}
+
 } // namespace
 
 QStringList removeStaleTemporaryFolders(const QString &tempPath, const QString &prefix)
@@ -43,22 +63,7 @@ QStringList removeStaleTemporaryFolders(const QString &tempPath, const QString &
         QLockFile lock(QDir(folder).filePath(HeldTemporaryDir::lockFileName()));
         if (!isStale(folder, lock))
             continue;
-        // Everything but the lock goes first, so that the folder stays held while it is emptied.
-        // removeRecursively() does not follow symbolic links inside the folder.
-        bool emptied = true;
-        const QFileInfoList contents = QDir(folder).entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo &content : contents) {
-            if (content.absoluteFilePath() == QFileInfo(lock.fileName()).absoluteFilePath())
-                continue;
-            emptied = (content.isDir() && !content.isSymLink()
-                              ? QDir(content.absoluteFilePath()).removeRecursively()
-                              : QFile::remove(content.absoluteFilePath()))
-                && emptied;
-        }
-        lock.unlock();
-        QFile::remove(lock.fileName());
-        if (emptied && QDir().rmdir(folder))
+        if (removeHeldFolder(folder, lock))
             removed << folder;
     }
     return removed;
