@@ -137,6 +137,7 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
         = std::make_unique<FileDialog>(*m_prompts, UserPrompts::FileMode::Save, dialogFilter);
     ImportDialog1
         = std::make_unique<FileDialog>(*m_prompts, UserPrompts::FileMode::Open, importFilter);
+    ImportDialog1->startBeside(*OpenDialog1);
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitData);
 

@@ -1,11 +1,12 @@
 #include "controls/dialogstate.h"
 
+#include "controls/heldtemporarydir.h"
+
 #include <QSettings>
-#include <QTemporaryDir>
 
 void keepDialogStateInThisProcess()
 {
-    static const QTemporaryDir folder;
+    static const HeldTemporaryDir folder;
     static const bool moved = [] {
         // Without a temporary folder the dialogs keep Qt's usual file: they still work.
         if (!folder.isValid())

@@ -4,7 +4,9 @@
 #include "controls/listchoicedialog.h"
 #include "controls/progressdialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -40,7 +42,13 @@ QString DialogPrompts::chooseFile(FileMode mode, const QString &filter, const QS
         // which the name rule can make another one than the name chosen here.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     }
-    if (!initialName.isEmpty())
+    // Started from a desktop menu, the working folder is "/" or some other folder the user never
+    // chose.
+    if (QDir::isRelativePath(initialName))
+        dialog.setDirectory(QDir::homePath());
+    if (QDir::isAbsolutePath(initialName) && QFileInfo(initialName).isDir())
+        dialog.setDirectory(initialName);
+    else if (!initialName.isEmpty())
         dialog.selectFile(initialName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -20,7 +20,9 @@ public:
 
     virtual ~UserPrompts() = default;
 
-    // The full path accepted in a file dialog, or an empty string when it was cancelled.
+    // The full path accepted in a file dialog, or an empty string when it was cancelled. The
+    // dialog offers initialName, or starts in it when it is a folder; a name without a folder
+    // (or none) is offered in the home folder, never in the process's working folder.
     virtual QString chooseFile(FileMode mode, const QString &filter, const QString &initialName)
         = 0;
     // A Yes/No/Cancel question captioned "確認"; Esc and the close box answer Cancel.

@@ -1,6 +1,7 @@
 #include "files/abcconversion.h"
 
 #include "controls/commanderror.h"
+#include "controls/heldtemporarydir.h"
 #include "controls/progress.h"
 
 #include <QElapsedTimer>
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryDir>
 
 namespace files {
 
@@ -73,7 +73,7 @@ std::optional<QByteArray> convertAbcTune(
     const QFileInfo file(path);
     if (!file.isFile())
         fail(path, QStringLiteral("通常のファイルではありません。"));
-    QTemporaryDir folder;
+    const HeldTemporaryDir folder;
     if (!folder.isValid())
         fail(path, u"一時フォルダーを作れません: " + folder.errorString());
     const QString midiPath = folder.filePath(QStringLiteral("tune.mid"));

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,8 @@ private slots:
     void fileDialogs_data();
     void fileDialogs();
     void cancelledFileDialogReturnsNothing();
+    void fileDialogStartFolder_data();
+    void fileDialogStartFolder();
     void yesNoQuestionLooksAsExpected();
     void yesNoQuestionAnswers_data();
     void yesNoQuestionAnswers();
@@ -168,6 +171,45 @@ void TestDialogPrompts::cancelledFileDialogReturnsNothing()
     DialogPrompts prompts(&parent);
     whenShown<QFileDialog>([](QFileDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     QCOMPARE(prompts.chooseFile(UserPrompts::FileMode::Save, u"*.txt (*)"_s, QString()), QString());
+}
+
+// The initial name, "HOME" standing for the home folder and "DIR" for another one, and the folder
+// the dialog shows first: never the process's working folder.
+void TestDialogPrompts::fileDialogStartFolder_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no name") << ""
+                             << "HOME";
+    QTest::newRow("a name without a folder") << "*.txt"
+                                             << "HOME";
+    QTest::newRow("a folder") << "DIR"
+                              << "DIR";
+    QTest::newRow("a file in a folder") << "DIR/song.txt"
+                                        << "DIR";
+}
+
+void TestDialogPrompts::fileDialogStartFolder()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, shown);
+    QTemporaryDir home;
+    QTemporaryDir other;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
+    const auto expand = [&](QString name) {
+        return name.replace(u"HOME"_s, home.path()).replace(u"DIR"_s, other.path());
+    };
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    QString folder;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        folder = dialog->directory().absolutePath();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    prompts.chooseFile(UserPrompts::FileMode::Open, u"*.txt (*)"_s, expand(initial));
+    QCOMPARE(folder, expand(shown));
 }
 
 void TestDialogPrompts::yesNoQuestionLooksAsExpected()

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -199,6 +200,8 @@ private slots:
     void clickedScoreComesBack_data();
     void clickedScoreComesBack();
     void exportsKeepTheImportedTitleAndTime();
+    void importDialogStartsWhereOpenWas_data();
+    void importDialogStartsWhereOpenWas();
 
 private:
     // Puts a script named abc2midi, of body, first on PATH; an empty body leaves none on PATH.
@@ -711,6 +714,41 @@ m.save(sys.argv[1]))"_s;
     QVERIFY(typed.contains(u"<work-title>typed</work-title>"_s));
     QVERIFY(typed.contains(u"<beats>4</beats>"_s));
     QVERIFY(typed.contains(u"<beat-type>4</beat-type>"_s));
+}
+
+// Each step is "open NAME" (開く, of a score that exists) or "import NAME" (読み込み of a name that
+// does not), NAME under the test folder; then the name the next import dialog is given.
+void TestTuneImport::importDialogStartsWhereOpenWas_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("nothing opened yet") << QStringList() << "";
+    QTest::newRow("the folder of the score opened")
+        << QStringList { u"open scores/song.txt"_s } << "scores";
+    QTest::newRow("the folder of the last score opened")
+        << QStringList { u"open scores/song.txt"_s, u"open other/tune.txt"_s } << "other";
+    QTest::newRow("its own last name before the score's folder")
+        << QStringList { u"import tunes/folk.mid"_s, u"open scores/song.txt"_s }
+        << "tunes/folk.mid";
+}
+
+void TestTuneImport::importDialogStartsWhereOpenWas()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, offered);
+    for (const QString &score : { u"scores/song.txt"_s, u"other/tune.txt"_s }) {
+        QVERIFY(QDir().mkpath(QFileInfo(path(score)).absolutePath()));
+        QVERIFY(writeBytes(path(score), "x\r\n"));
+    }
+    FormFixture window;
+    for (const QString &step : std::as_const(steps)) {
+        window.prompts->fileNames << path(step.section(u' ', 1));
+        window.trigger(step.startsWith(u"open") ? "Load1" : "import1");
+    }
+    window.prompts->fileNames << QString();
+    window.trigger("import1");
+    QCOMPARE(
+        window.prompts->log.constLast(), u"open " + (offered.isEmpty() ? offered : path(offered)));
 }
 
 QTEST_MAIN(TestTuneImport)
