@@ -24,6 +24,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+const QString readingLabel = u"読み込んでいます…"_s;
+
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
     throw CommandError(files::unreadableTuneMessage(path, reason));
@@ -66,8 +68,8 @@ std::optional<imports::ImportReading> readAbc(
 }
 
 // The tune of the file at path, holding at least one melody with notes outside the drum
-// channel; nothing when the ABC tune list or its conversion was called off. Raises CommandError,
-// naming the file, for each fault of it.
+// channel; nothing when the reading, the ABC tune list or its conversion was called off. Raises
+// CommandError, naming the file, for each fault of it.
 std::optional<imports::ImportedTune> readTuneFile(
     const QString &path, const TuneImport &target, QStringList *notes)
 {
@@ -84,7 +86,11 @@ std::optional<imports::ImportedTune> readTuneFile(
             return std::nullopt;
         reading = std::move(*abc);
     } else {
-        reading = imports::readTune(kind, bytes);
+        const std::unique_ptr<Progress> progress
+            = target.prompts.showProgress(readingLabel, bytes.size());
+        reading = imports::readTune(kind, bytes, *progress);
+        if (reading.cancelled)
+            return std::nullopt;
     }
     if (!reading.error.isEmpty())
         fail(path, reading.error);
@@ -191,7 +197,7 @@ void importTune(const TuneImport &target)
     if (!placement.modeLine.isEmpty())
         head += u'\n' + placement.modeLine;
     entered.loadText(head);
-    if (!score::enterPlan(entered, planOf(placement), target.prompts, u"読み込んでいます…"_s))
+    if (!score::enterPlan(entered, planOf(placement), target.prompts, readingLabel))
         return;
 
     target.player.stop();

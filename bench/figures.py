@@ -20,7 +20,8 @@ The memory probe reports the window's memory while it listens to tones played li
 counts the notes written right.
 
 Takes the medians that bench_import measured likewise: a 100,000-note MIDI file imported through
-the import command, against its ten tenths imported one after the other, and a 200-note tune.
+the import command, against its ten tenths imported one after the other, and a 200-note tune;
+and the slowest import of a tiny file of an absurd length, and the most memory one takes.
 
 The groups of figures: score (bench_score's five), startup (start-up and memory), import (the
 100,000-note file's ratio and the 200-note tune's milliseconds), idle, playback (underruns and
@@ -65,6 +66,15 @@ def short_tune_ms(path):
     with open(path, encoding="utf-8") as results:
         benchmarks = json.load(results)["benchmarks"]
     return next(b["ms"] for b in benchmarks if b["run_name"].split("/")[0] == "importShortTune")
+
+
+def absurd_lengths(path):
+    """bench_import's slowest import of a tiny file of an absurd length, in milliseconds, and the
+    most memory one took, in MiB."""
+    with open(path, encoding="utf-8") as results:
+        benchmarks = json.load(results)["benchmarks"]
+    case = next(b for b in benchmarks if b["run_name"].split("/")[0] == "importAbsurdLengths")
+    return case["ms"], case["MiB"]
 
 
 def probe(program, score=None):
@@ -336,6 +346,9 @@ def main():
     if "import" in groups:
         sound.append(("importing a 200-note tune, ms",
                       round(short_tune_ms(args.import_results), 1), "for the record"))
+        slowest, memory = absurd_lengths(args.import_results)
+        sound.append(("importing a tiny file of an absurd length, slowest, ms", slowest, 500))
+        sound.append(("memory a tiny file of an absurd length takes, MiB", memory, 64))
 
     for name, measured, floor, unit, _ in figures:
         print(f"  {name}: {measured:.1f} against {floor:.1f} {unit}", file=sys.stderr)

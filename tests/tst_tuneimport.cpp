@@ -243,6 +243,8 @@ private slots:
     void everyAbcTuneImportsAsItself_data();
     void everyAbcTuneImportsAsItself();
     void saysWhatAbc2midiReported();
+    void readingCanBeCalledOff_data();
+    void readingCanBeCalledOff();
     void badFilesLeaveTheScore_data();
     void badFilesLeaveTheScore();
     void clickedScoreComesBack_data();
@@ -746,6 +748,38 @@ void TestTuneImport::saysWhatAbc2midiReported()
             + u"|abc2midi: Error in line-char 12-3 : Malformed note : expecting a-g or A-G\r"
               u"abc2midi: Warning in line-char 12-6 : Track 0 Bar 1 has 3 time units while the "
               u"time signature has 4"_s);
+}
+
+// A large file is read in steps behind the progress dialog; キャンセル there stops the reading at
+// once and leaves the score as it was, asking nothing more.
+void TestTuneImport::readingCanBeCalledOff_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // 200,000 quarter notes, one after another.
+    QTest::newRow("MIDI") << u"many.mid"_s
+                          << midiOfOneTrack(
+                                 QByteArray::fromHex("0090484001804800").repeated(200'000));
+    QTest::newRow("MusicXML") << u"many.musicxml"_s
+                              << musicXmlOfOnePart(xmlNote("C", "1").repeated(200'000));
+}
+
+void TestTuneImport::readingCanBeCalledOff()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeBytes(path(name), bytes));
+    FormFixture window;
+    window.memo()->loadText(u" ド(４:ふ)--"_s);
+    const QString before = window.memo()->text();
+    window.prompts->fileNames << path(name);
+    window.prompts->cancelAfterSteps = 3;
+    window.trigger("import1");
+    QCOMPARE(window.prompts->progressLabels, QStringList { u"読み込んでいます…"_s });
+    // Cancelled at the fourth step: the reading went no further.
+    QCOMPARE(window.prompts->progressSteps, QList<qint64> { 4 });
+    QCOMPARE(window.prompts->log, QStringList { u"open "_s });
+    QCOMPARE(window.memo()->text(), before);
 }
 
 void TestTuneImport::badFilesLeaveTheScore_data()
