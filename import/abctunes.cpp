@@ -280,6 +280,16 @@ QList<AbcTune> abcTunes(QByteArrayView bytes)
     return tunes;
 }
 
+bool holdsAbcTune(QByteArrayView bytes)
+{
+    bool found = false;
+    forEachByteLine(withoutMark(bytes), [&](QByteArrayView text, QByteArrayView) {
+        found = text.startsWith("X:");
+        return !found;
+    });
+    return found;
+}
+
 QByteArray abcTuneCopy(QByteArrayView bytes, const AbcTune &tune)
 {
     bytes = withoutMark(bytes);

@@ -39,6 +39,9 @@ struct AbcTune {
 // The tunes in file order.
 QList<AbcTune> abcTunes(QByteArrayView bytes);
 
+// Whether abcTunes() finds a tune: a line starts with "X:". Quicker than listing them.
+bool holdsAbcTune(QByteArrayView bytes);
+
 // What abc2midi converts of the tune of `bytes`: the text of the file before its first tune, an
 // empty comment for each line between that and the tune, the tune's "X:" field made
 // abcCopyNumber, then its other lines as they are.

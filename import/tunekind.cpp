@@ -42,7 +42,7 @@ TuneKind tuneKindOf(QStringView fileName, QByteArrayView bytes)
         return TuneKind::Midi;
     if (looksLikeZip(bytes) || looksLikeXml(bytes))
         return TuneKind::MusicXml;
-    if (!abcTunes(bytes).isEmpty())
+    if (holdsAbcTune(bytes))
         return TuneKind::Abc;
     const QString extension = extensionOf(fileName);
     if (extension == u"mid" || extension == u"midi")

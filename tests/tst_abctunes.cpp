@@ -129,6 +129,7 @@ void TestAbcTunes::ownTexts()
     QFETCH(QByteArray, abc);
     QFETCH(QString, tunes);
     QCOMPARE(listed(imports::abcTunes(abc)), tunes);
+    QCOMPARE(imports::holdsAbcTune(abc), !tunes.isEmpty());
 }
 
 void TestAbcTunes::copies_data()
