@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace imports {
 
@@ -46,10 +47,17 @@ private:
     QByteArray m_name; // for Named: a charset Qt knows
 };
 
+// Decoded a piece at a time into one small buffer: a file of megabytes needs no text as large
+// just to be told.
 bool isUtf8(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
+    constexpr qsizetype piece = 64 * 1024;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    std::vector<QChar> buffer(std::size_t(utf8.requiredSpace(piece)));
+    for (qsizetype at = 0; at < bytes.size() && !utf8.hasError(); at += piece)
+        utf8.appendToBuffer(buffer.data(), bytes.sliced(at, std::min(piece, bytes.size() - at)));
+    // A sequence the last piece leaves unfinished is an error too.
+    utf8.appendToBuffer(buffer.data(), QByteArrayView());
     return !utf8.hasError();
 }
 
@@ -170,6 +178,7 @@ char32_t unicodeEscape(QStringView text, qsizetype at)
 QString fieldText(QStringView field)
 {
     QString text;
+    text.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
         const QChar c = field.at(i);
         if (c == u'%')

@@ -48,3 +48,5 @@ bool holdsAbcTune(QByteArrayView bytes);
 QByteArray abcTuneCopy(QByteArrayView bytes, const AbcTune &tune);
 
 } // namespace imports
+
+Q_DECLARE_TYPEINFO(imports::AbcTune, Q_RELOCATABLE_TYPE);
