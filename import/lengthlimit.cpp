@@ -1,5 +1,9 @@
 #include "import/lengthlimit.h"
 
+#include "notation/charttables.h"
+#include "notation/notetoken.h"
+#include "text/cp932.h"
+
 #include <algorithm>
 
 namespace imports {
@@ -8,8 +12,29 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// The longest note token a placement writes (" ド♯(10:ふ↓↓)" and the like) has fewer bytes.
-constexpr qint64 longestTokenBytes = 32;
+// The bytes of the longest word a placement writes: a note token of a chart's cell, or the rest.
+qint64 longestTokenBytes()
+{
+    static const qint64 longest = [] {
+        qint64 bytes = cp932::byteLength(notation::restToken);
+        for (const notation::ChartTable *chart :
+            { &notation::major, &notation::minor, &notation::bend, &notation::over }) {
+            for (int row = 1; row <= 2; ++row) {
+                for (int hole = 1; hole <= 10; ++hole) {
+                    const QString note = notation::cellText(*chart, hole, row);
+                    if (note == notation::blankCell)
+                        continue;
+                    bytes = std::max(bytes,
+                        cp932::byteLength(
+                            notation::noteToken(note, notation::cellText(*chart, hole, 0),
+                                notation::cellText(*chart, 0, row))));
+                }
+            }
+        }
+        return bytes;
+    }();
+    return longest;
+}
 // A token that starts a new line brings a line break with it.
 constexpr qint64 lineBreakBytes = 2;
 
@@ -102,7 +127,7 @@ qint64 largestScoreBytes(const MelodyLine &line)
 {
     qint64 bytes = 0;
     for (const MelodyStep &step : line.steps)
-        bytes += longestTokenBytes + lineBreakBytes + step.eighths;
+        bytes += longestTokenBytes() + lineBreakBytes + step.eighths;
     return bytes;
 }
 
