@@ -11,6 +11,7 @@
 #include "import/importchoices.h"
 #include "import/importmessages.h"
 #include "import/keyplacement.h"
+#include "import/lengthlimit.h"
 #include "import/melodyline.h"
 #include "import/midireader.h"
 #include "import/tunekind.h"
@@ -23,15 +24,17 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+const QString readingLabel = u"読み込んでいます…"_s;
+
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
     throw CommandError(files::unreadableTuneMessage(path, reason));
 }
 
-// The MIDI bytes abc2midi makes of the tune the user picks, read, with that tune's title; nothing
-// when the list or the conversion was called off.
+// The MIDI bytes abc2midi makes of the tune the user picks, read, with that tune's title and what
+// abc2midi said of it; nothing when the list or the conversion was called off.
 std::optional<imports::ImportReading> readAbc(
-    const QString &path, QByteArrayView bytes, const TuneImport &target)
+    const QString &path, QByteArrayView bytes, const TuneImport &target, QStringList *notes)
 {
     const QList<imports::AbcTune> tunes = imports::abcTunes(bytes);
     if (tunes.isEmpty())
@@ -40,7 +43,8 @@ std::optional<imports::ImportReading> readAbc(
     if (tunes.size() > 1) {
         QList<QStringList> rows;
         for (const imports::AbcTune &tune : tunes)
-            rows << QStringList { QString::number(tune.number), tune.title };
+            rows << QStringList { tune.number,
+                tune.title.isEmpty() ? u"(曲名なし)"_s : tune.title };
         const std::optional<int> row = target.prompts.chooseFromList(
             target.caption, u"読み込む曲"_s, { u"X:"_s, u"曲名"_s }, rows, 0);
         if (!row || *row < 0 || *row >= tunes.size())
@@ -50,20 +54,24 @@ std::optional<imports::ImportReading> readAbc(
     const imports::AbcTune &tune = tunes.at(chosen);
     const std::unique_ptr<Progress> progress = target.prompts.showProgress(
         u"ABC を MIDI に変換しています…"_s, files::abcConversionTimeLimit.count());
-    const std::optional<QByteArray> midi = files::convertAbcTune(path, tune.number, *progress);
-    if (!midi)
+    const std::optional<files::AbcConversion> conversion = files::convertAbcTune(
+        path, imports::abcTuneCopy(bytes, tune), imports::abcCopyNumber, *progress);
+    if (!conversion)
         return std::nullopt;
-    imports::ImportReading reading = imports::readMidi(*midi);
+    imports::ImportReading reading = imports::readMidi(conversion->midi);
     if (!reading.error.isEmpty())
         reading.error = u"abc2midi の書いた MIDI を読めません: "_s + reading.error;
     reading.tune.title = tune.title;
+    for (const QString &message : conversion->messages)
+        *notes << u"abc2midi: "_s + message;
     return reading;
 }
 
 // The tune of the file at path, holding at least one melody with notes outside the drum
-// channel; nothing when the ABC tune list or its conversion was called off. Raises CommandError,
-// naming the file, for each fault of it.
-std::optional<imports::ImportedTune> readTuneFile(const QString &path, const TuneImport &target)
+// channel; nothing when the reading, the ABC tune list or its conversion was called off. Raises
+// CommandError, naming the file, for each fault of it.
+std::optional<imports::ImportedTune> readTuneFile(
+    const QString &path, const TuneImport &target, QStringList *notes)
 {
     const QByteArray bytes = files::readTuneBytes(path, imports::maximumFileSize);
     if (bytes.size() > imports::maximumFileSize)
@@ -73,12 +81,16 @@ std::optional<imports::ImportedTune> readTuneFile(const QString &path, const Tun
     const imports::TuneKind kind = imports::tuneKindOf(path, bytes);
     imports::ImportReading reading;
     if (kind == imports::TuneKind::Abc) {
-        std::optional<imports::ImportReading> abc = readAbc(path, bytes, target);
+        std::optional<imports::ImportReading> abc = readAbc(path, bytes, target, notes);
         if (!abc)
             return std::nullopt;
         reading = std::move(*abc);
     } else {
-        reading = imports::readTune(kind, bytes);
+        const std::unique_ptr<Progress> progress
+            = target.prompts.showProgress(readingLabel, bytes.size());
+        reading = imports::readTune(kind, bytes, *progress);
+        if (reading.cancelled)
+            return std::nullopt;
     }
     if (!reading.error.isEmpty())
         fail(path, reading.error);
@@ -131,11 +143,25 @@ score::EntryPlan planOf(const imports::Placement &placement)
     return plan;
 }
 
-// The title as one line of plain text: a title may hold line breaks and tabs.
+// A line longer than this is no title: the score keeps the start of it.
+constexpr qsizetype longestTitle = 200;
+
+// The title as one line of plain text: a title, like a file's name, may hold line breaks and tabs.
 QString titleLine(const imports::ImportedTune &tune, const QString &path)
 {
-    const QString title = tune.title.simplified();
-    return title.isEmpty() ? QFileInfo(path).completeBaseName() : title;
+    // Cut before it is made one line, so that a title of megabytes costs no more than a short one;
+    // never between the two halves of a character.
+    const auto cut = [](const QString &text) {
+        qsizetype size = std::min(text.size(), 4 * longestTitle);
+        if (size < text.size() && text.at(size).isLowSurrogate())
+            --size;
+        QString line = text.first(size).simplified();
+        if (line.size() > longestTitle)
+            line.truncate(line.at(longestTitle).isLowSurrogate() ? longestTitle - 1 : longestTitle);
+        return line.trimmed();
+    };
+    const QString title = cut(tune.title);
+    return title.isEmpty() ? cut(QFileInfo(path).completeBaseName()) : title;
 }
 
 } // namespace
@@ -145,13 +171,20 @@ std::optional<ImportedTuneFacts> importTune(const TuneImport &target)
     if (!target.importDialog.Execute())
         return std::nullopt;
     const QString path = target.importDialog.FileName();
-    const std::optional<imports::ImportedTune> tune = readTuneFile(path, target);
+    QStringList notes; // what the import says it changed, besides what the melody and key tell
+    const std::optional<imports::ImportedTune> tune = readTuneFile(path, target, &notes);
     if (!tune)
         return std::nullopt;
     const std::optional<int> melody = chooseMelody(*tune, target);
     if (!melody)
         return std::nullopt;
-    const imports::MelodyLine line = imports::melodyLine(*tune, tune->melodies.at(*melody));
+    const imports::LimitedMelody limited = imports::limitedMelody(*tune, *melody);
+    const imports::MelodyLine line
+        = imports::melodyLine(limited.tune, limited.tune.melodies.constFirst());
+    if (imports::largestScoreBytes(line) > imports::largestImportedScore)
+        fail(path, imports::scoreTooLargeMessage());
+    if (const QString cut = imports::lengthsCutMessage(limited.lengthsCut); !cut.isEmpty())
+        notes.prepend(cut);
     const std::optional<imports::KeyCandidate> key = chooseKey(line, target);
     if (!key)
         return std::nullopt;
@@ -164,7 +197,7 @@ std::optional<ImportedTuneFacts> importTune(const TuneImport &target)
     if (!placement.modeLine.isEmpty())
         head += u'\n' + placement.modeLine;
     entered.loadText(head);
-    if (!score::enterPlan(entered, planOf(placement), target.prompts, u"読み込んでいます…"_s))
+    if (!score::enterPlan(entered, planOf(placement), target.prompts, readingLabel))
         return std::nullopt;
 
     target.player.stop();
@@ -174,6 +207,8 @@ std::optional<ImportedTuneFacts> importTune(const TuneImport &target)
     target.player.setTempo(tune->quarterNotesPerMinute);
 
     if (const QString changes = imports::importChangesMessage(line, *key); !changes.isEmpty())
-        target.prompts.inform(target.caption, changes);
+        notes.prepend(changes);
+    if (!notes.isEmpty())
+        target.prompts.inform(target.caption, notes.join(u'\r'));
     return ImportedTuneFacts { titleLine(*tune, path), { line.meter.beats, line.meter.beatType } };
 }

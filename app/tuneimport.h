@@ -9,7 +9,10 @@
 // the minor chart's, then the notes and rests entered as the chart and the buttons enter them
 // (score/entryplan.h). The changed mark is set, since nothing is saved yet, and the save dialog is
 // offered the imported file's name with ".txt". The file's tempo becomes the player's. A message
-// then says what the import left out or changed, when anything.
+// then says what the import left out or changed, when anything: lengths cut to the longest a note
+// or rest may last (import/lengthlimit.h) and abc2midi's errors and warnings among them. A tune
+// whose score would be larger than an import writes is refused before the key list. Reading a
+// MIDI or MusicXML file and entering the notes tell their progress and can be cancelled.
 //
 // Until the score is replaced, every step can be called off or can fail, and the score, its
 // changed mark and the file names stay as they were.

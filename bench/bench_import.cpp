@@ -5,6 +5,10 @@
 // answered with the row they offer first, as Enter answers them. The files are this program's
 // own MIDI export of a generated score, written before anything is timed.
 //
+// And tiny files that say a note, a rest or a gap lasts for ever: the slowest of them imported,
+// in milliseconds, and the most memory one takes above what the program held before it, in MiB,
+// as the counters "ms" and "MiB". These run first, before the long tune has grown the heap.
+//
 // Run with QT_QPA_PLATFORM=offscreen; bench/run turns the counters into figures.
 #include "app/tuneimport.h"
 #include "bench/benchprompts.h"
@@ -25,6 +29,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -107,6 +113,94 @@ private:
     FileDialog m_saveDialog { m_prompts, UserPrompts::FileMode::Save, u"楽譜 (*.txt)"_s };
     play::ScorePlayer m_player { std::make_unique<bench::SilentOutput>(), m_score, m_prompts, {} };
 };
+
+// MIDI bytes of division 1 whose one track holds `events`, given in hex.
+QByteArray midiOfOneTrack(const char *events)
+{
+    const QByteArray track = QByteArray::fromHex(events) + QByteArray::fromHex("00ff2f00");
+    QByteArray size(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        size[i] = char(track.size() >> (24 - 8 * i));
+    return QByteArray::fromHex("4d546864000000060000000100014d54726b") + size + track;
+}
+
+QByteArray musicXmlOfOnePart(const QByteArray &notes)
+{
+    return "<?xml version=\"1.0\"?><score-partwise><part-list><score-part id=\"P1\"/></part-list>"
+           "<part id=\"P1\"><measure><attributes><divisions>1</divisions></attributes>"
+        + notes + "</measure></part></score-partwise>\n";
+}
+
+// The files of a few bytes, by name.
+QList<std::pair<QString, QByteArray>> absurdFiles()
+{
+    const QByteArray c
+        = "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration></note>";
+    return {
+        { u"note of 15,000,000 quarters.mid"_s, midiOfOneTrack("0090484087a4ae40804800") },
+        { u"note-off after eight long deltas.mid"_s,
+            midiOfOneTrack("00904840ffffff7fff0100ffffff7fff0100ffffff7fff0100ffffff7fff0100"
+                           "ffffff7fff0100ffffff7fff0100ffffff7fff0100ffffff7f804800") },
+        { u"gap of 0x0FFFFFFF ticks.mid"_s,
+            midiOfOneTrack("0090484001804800ffffff7f904a4001804a00") },
+        { u"note of 1e9.musicxml"_s,
+            musicXmlOfOnePart(QByteArray(c).replace("<duration>1<", "<duration>1e9<")) },
+        { u"rest of 1e9.musicxml"_s,
+            musicXmlOfOnePart(c + "<note><rest/><duration>1e9</duration></note>" + c) },
+        { u"forward of 999,999,999.musicxml"_s,
+            musicXmlOfOnePart(c + "<forward><duration>999999999</duration></forward>" + c) },
+    };
+}
+
+// The process's resident memory, now or at its peak since the peak was last reset, in KiB.
+qint64 residentKiB(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::stoll(line.substr(std::string(field).size()));
+    }
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The tiny files of absurd lengths, each imported once a turn.
+void importAbsurdLengths(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QStringList paths;
+    for (const auto &[name, bytes] : absurdFiles()) {
+        paths << folder.filePath(name);
+        QFile file(paths.constLast());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+    }
+    ImportTarget target;
+    double slowest = 0;
+    qint64 mostKiB = 0;
+    for (auto _ : state) {
+        double turn = 0;
+        for (const QString &path : paths) {
+            const qint64 before = residentKiB("VmRSS:");
+            resetPeakMemory();
+            const double nanoseconds = bench::timed([&] { target.import(path); });
+            turn += nanoseconds;
+            slowest = std::max(slowest, nanoseconds);
+            mostKiB = std::max(mostKiB, residentKiB("VmHWM:") - before);
+            if (target.lineCount() < 2)
+                state.SkipWithError("a tiny file was not imported");
+        }
+        state.SetIterationTime(turn / 1e9);
+    }
+    state.counters["ms"] = slowest / 1e6;
+    state.counters["MiB"] = double(mostKiB) / 1024;
+}
+BENCHMARK(importAbsurdLengths)->Iterations(3)->UseManualTime();
 
 // The 100,000-note file against its ten tenths, one after the other.
 void importLongTune(benchmark::State &state)

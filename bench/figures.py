@@ -22,7 +22,8 @@ counts the notes written right.
 Takes the medians that bench_import measured likewise: a 100,000-note MIDI file imported through
 the import command, against its ten tenths imported one after the other, and a 200-note tune;
 the key ranking of a 1,000,000-note melody against ten of its tenths; the melody list of 40,000
-one-note tracks.
+one-note tracks; and the slowest import of a tiny file of an absurd length, and the most memory
+one takes.
 
 The groups of figures: score (bench_score's five), startup (start-up and memory), import (the
 100,000-note file's ratio and the 200-note tune's milliseconds), idle, playback (underruns and
@@ -67,6 +68,15 @@ def short_tune_ms(path, case="importShortTune"):
     with open(path, encoding="utf-8") as results:
         benchmarks = json.load(results)["benchmarks"]
     return next(b["ms"] for b in benchmarks if b["run_name"].split("/")[0] == case)
+
+
+def absurd_lengths(path):
+    """bench_import's slowest import of a tiny file of an absurd length, in milliseconds, and the
+    most memory one took, in MiB."""
+    with open(path, encoding="utf-8") as results:
+        benchmarks = json.load(results)["benchmarks"]
+    case = next(b for b in benchmarks if b["run_name"].split("/")[0] == "importAbsurdLengths")
+    return case["ms"], case["MiB"]
 
 
 def probe(program, score=None):
@@ -343,6 +353,9 @@ def main():
         sound.append(("listing 40,000 one-note melodies, ms",
                       round(short_tune_ms(args.import_results, "listManyMelodies"), 1),
                       "for the record"))
+        slowest, memory = absurd_lengths(args.import_results)
+        sound.append(("importing a tiny file of an absurd length, slowest, ms", slowest, 500))
+        sound.append(("memory a tiny file of an absurd length takes, MiB", memory, 64))
 
     for name, measured, floor, unit, _ in figures:
         print(f"  {name}: {measured:.1f} against {floor:.1f} {unit}", file=sys.stderr)

@@ -103,7 +103,7 @@ public:
             }
             if (first) {
                 writeLyric(1, note.holeAndLabel);
-                writeLyric(2, note.westernTab);
+                writeLyric(2, note.westernTab());
             }
             m_xml.writeEndElement();
             first = false;

@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -34,15 +33,20 @@ QString shortened(QString line)
     return line.size() > longestMessageShown ? line.first(longestMessageShown) + u'…' : line;
 }
 
+QStringList messageLines(const QString &messagesPath)
+{
+    QFile file(messagesPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.read(messagesRead)).split(u'\n');
+}
+
 // abc2midi writes its errors among its other messages, on standard output, each line starting
 // "Error" (or "Failed" for a file it cannot open). The first of them; or, when `orLast` and there
 // is none, the last line it wrote.
 QString firstError(const QString &messagesPath, bool orLast)
 {
-    QFile file(messagesPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromUtf8(file.read(messagesRead)).split(u'\n');
+    const QStringList lines = messageLines(messagesPath);
     QString last;
     for (const QString &line : lines) {
         if (line.startsWith(u"Error") || line.startsWith(u"Failed"))
@@ -51,6 +55,19 @@ QString firstError(const QString &messagesPath, bool orLast)
             last = line;
     }
     return orLast ? shortened(last) : QString();
+}
+
+// The first errors and warnings of a conversion that went through.
+QStringList errorsAndWarnings(const QString &messagesPath)
+{
+    QStringList kept;
+    for (const QString &line : messageLines(messagesPath)) {
+        if (kept.size() == abcMessagesKept)
+            break;
+        if (line.startsWith(u"Error") || line.startsWith(u"Warning"))
+            kept << shortened(line);
+    }
+    return kept;
 }
 
 QString withDetail(const QString &reason, const QString &detail)
@@ -62,20 +79,21 @@ QString withDetail(const QString &reason, const QString &detail)
 
 } // namespace
 
-std::optional<QByteArray> convertAbcTune(
-    const QString &path, int tuneNumber, Progress &progress, std::chrono::milliseconds timeLimit)
+std::optional<AbcConversion> convertAbcTune(const QString &path, const QByteArray &abc,
+    int tuneNumber, Progress &progress, std::chrono::milliseconds timeLimit)
 {
     Q_ASSERT(tuneNumber >= 0);
     const QString program = QStandardPaths::findExecutable(QStringLiteral("abc2midi"));
     if (program.isEmpty())
         fail(path, QStringLiteral("ABC を読むには abcmidi をインストールしてください"));
-    // A pipe or a device would keep abc2midi waiting for the whole time limit.
-    const QFileInfo file(path);
-    if (!file.isFile())
-        fail(path, QStringLiteral("通常のファイルではありません。"));
     const HeldTemporaryDir folder;
     if (!folder.isValid())
         fail(path, u"一時フォルダーを作れません: " + folder.errorString());
+    const QString abcPath = folder.filePath(QStringLiteral("tune.abc"));
+    QFile copy(abcPath);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(abc) != abc.size() || !copy.flush())
+        fail(path, u"一時ファイルを書けません: " + copy.errorString());
+    copy.close();
     const QString midiPath = folder.filePath(QStringLiteral("tune.mid"));
     const QString messagesPath = folder.filePath(QStringLiteral("messages.txt"));
 
@@ -86,8 +104,8 @@ std::optional<QByteArray> convertAbcTune(
     abc2midi.setStandardOutputFile(messagesPath);
     abc2midi.setStandardInputFile(QProcess::nullDevice());
     abc2midi.start(program,
-        { file.absoluteFilePath(), QString::number(tuneNumber), QStringLiteral("-NGUI"),
-            QStringLiteral("-o"), midiPath, QStringLiteral("-NGRA") });
+        { abcPath, QString::number(tuneNumber), QStringLiteral("-NGUI"), QStringLiteral("-o"),
+            midiPath, QStringLiteral("-NGRA") });
     if (!abc2midi.waitForStarted())
         fail(path, u"abc2midi を起動できません: " + abc2midi.errorString());
 
@@ -127,10 +145,10 @@ std::optional<QByteArray> convertAbcTune(
                 .arg(maximumConvertedBytes / (1024 * 1024)));
     if (!midi.open(QIODevice::ReadOnly))
         fail(path, u"abc2midi の書いた MIDI を読めません: " + midi.errorString());
-    QByteArray bytes = midi.readAll();
+    AbcConversion conversion { midi.readAll(), errorsAndWarnings(messagesPath) };
     if (midi.error() != QFileDevice::NoError)
         fail(path, u"abc2midi の書いた MIDI を読めません: " + midi.errorString());
-    return bytes;
+    return conversion;
 }
 
 } // namespace files

@@ -1,22 +1,140 @@
 #include "import/abctunes.h"
 
-#include "notation/words.h"
+#include "text/cp932.h"
 
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace imports {
 
 namespace {
 
-QString textOf(QByteArrayView bytes)
+using namespace Qt::Literals::StringLiterals;
+
+// Calls read(line, lineWithItsBreak) for each line of bytes, a line ending at LF, CR or CR LF,
+// until read returns false.
+template<typename Read>
+void forEachByteLine(QByteArrayView bytes, Read read)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+            ++end;
+        qsizetype next = end;
+        if (next < bytes.size())
+            next += bytes.at(next) == '\r' && next + 1 < bytes.size() && bytes.at(next + 1) == '\n'
+                ? 2
+                : 1;
+        if (!read(bytes.sliced(start, end - start), bytes.sliced(start, next - start)))
+            return;
+        start = next;
+    }
+}
+
+// How the file's bytes are read, decided once for the whole file.
+class AbcCharset {
+public:
+    explicit AbcCharset(QByteArrayView bytes);
+    QString decode(QByteArrayView bytes) const;
+
+private:
+    enum class Kind { Utf8, Named, Cp932, Latin1 };
+    Kind m_kind = Kind::Utf8;
+    QByteArray m_name; // for Named: a charset Qt knows
+};
+
+// Decoded a piece at a time into one small buffer: a file of megabytes needs no text as large
+// just to be told.
+bool isUtf8(QByteArrayView bytes)
+{
+    constexpr qsizetype piece = 64 * 1024;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+    std::vector<QChar> buffer(std::size_t(utf8.requiredSpace(piece)));
+    for (qsizetype at = 0; at < bytes.size() && !utf8.hasError(); at += piece)
+        utf8.appendToBuffer(buffer.data(), bytes.sliced(at, std::min(piece, bytes.size() - at)));
+    // A sequence the last piece leaves unfinished is an error too.
+    utf8.appendToBuffer(buffer.data(), QByteArrayView());
+    return !utf8.hasError();
+}
+
+// Whether the bytes read as CP932 with nothing but characters a text holds: no byte that starts
+// no CP932 sequence, no user-defined character, no control but tabs and line breaks.
+bool isPlainCp932(QByteArrayView bytes)
+{
+    const QString text = cp932::decode(bytes);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isSurrogate(c) || (c >= 0xE000 && c <= 0xF8FF) || c == 0x7F
+            || (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'))
+            return false;
+    }
+    return true;
+}
+
+// The name in the file's first "%abc-charset" or "I:abc-charset" field, lower case; empty when
+// it has none.
+QByteArray charsetField(QByteArrayView bytes)
+{
+    QByteArray name;
+    forEachByteLine(bytes, [&](QByteArrayView line, QByteArrayView) {
+        for (const QByteArrayView field : { "%abc-charset"_ba, "I:abc-charset"_ba }) {
+            if (line.startsWith(field)) {
+                name = line.sliced(field.size()).trimmed().toByteArray().toLower();
+                if (const qsizetype end = name.indexOf(' '); end >= 0)
+                    name.truncate(end);
+                return false;
+            }
+        }
+        return true;
+    });
+    return name;
+}
+
+AbcCharset::AbcCharset(QByteArrayView bytes)
+{
+    if (isUtf8(bytes))
+        return;
+    const QByteArray field = charsetField(bytes);
+    if (field == "utf-8" || field == "utf8") {
+        m_kind = Kind::Utf8; // the field is believed; what is not UTF-8 shows as U+FFFD
+    } else if (field == "shift_jis" || field == "shift-jis" || field == "sjis" || field == "cp932"
+        || field == "ms932" || field == "windows-31j") {
+        m_kind = Kind::Cp932;
+    } else if (field == "iso-8859-1" || field == "latin1" || field == "latin-1") {
+        m_kind = Kind::Latin1;
+    } else if (!field.isEmpty() && QStringDecoder(field.constData()).isValid()) {
+        m_kind = Kind::Named;
+        m_name = field;
+    } else {
+        m_kind = isPlainCp932(bytes) ? Kind::Cp932 : Kind::Latin1;
+    }
+}
+
+QString AbcCharset::decode(QByteArrayView bytes) const
+{
+    switch (m_kind) {
+    case Kind::Utf8:
+        return QStringDecoder(QStringDecoder::Utf8).decode(bytes);
+    case Kind::Named:
+        return QStringDecoder(m_name.constData()).decode(bytes);
+    case Kind::Cp932: {
+        // A byte CP932 does not read is left out of a title, as it could not be saved.
+        const QList<uint> characters = cp932::decode(bytes).toUcs4();
+        QString text;
+        for (const char32_t c : characters) {
+            if (!cp932::isReservedCodePoint(c))
+                text += QString::fromUcs4(&c, 1);
+        }
+        return text;
+    }
+    case Kind::Latin1:
+        break;
+    }
+    return QString::fromLatin1(bytes);
 }
 
 // ABC's mnemonics for the letters of Western European names that 7-bit files could not hold: an
@@ -60,6 +178,7 @@ char32_t unicodeEscape(QStringView text, qsizetype at)
 QString fieldText(QStringView field)
 {
     QString text;
+    text.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
         const QChar c = field.at(i);
         if (c == u'%')
@@ -91,65 +210,114 @@ QString fieldText(QStringView field)
     return text.normalized(QString::NormalizationForm_C).trimmed();
 }
 
-// The number of an "X:" field as abc2midi reads it: the digits it starts with, after spaces.
-int tuneNumber(QStringView field)
+// The number of an "X:" field as written: the digits it starts with, after spaces, without the
+// zeros before them.
+QString tuneNumber(QStringView field)
 {
     field = field.trimmed();
     qsizetype digits = 0;
     while (digits < field.size() && field.at(digits).isDigit() && field.at(digits).unicode() < 128)
         ++digits;
-    bool ok = false;
-    const int number = field.first(digits).toInt(&ok);
-    return ok ? number : 0;
+    field = field.first(digits);
+    while (field.size() > 1 && field.startsWith(u'0'))
+        field = field.sliced(1);
+    return field.toString();
+}
+
+bool isBlank(QByteArrayView line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+// The file's bytes after a byte order mark.
+QByteArrayView withoutMark(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
 }
 
 } // namespace
 
 QList<AbcTune> abcTunes(QByteArrayView bytes)
 {
-    const QString text = textOf(bytes);
+    bytes = withoutMark(bytes);
+    const AbcCharset charset(bytes);
     QList<AbcTune> tunes;
+    qsizetype line = 0;
     bool inTune = false;
     // Whether the line before was the title, which a "+:" field continues.
     bool afterTitle = false;
     QString title;
     const auto endTune = [&] {
         if (inTune)
-            tunes.last().title = title.isEmpty() ? QString::number(tunes.last().number) : title;
+            tunes.last().title = title.isEmpty() ? tunes.last().number : title;
         inTune = false;
         afterTitle = false;
     };
-    notation::forEachLine(text, [&](QStringView line, int) {
-        if (line.startsWith(u"X:")) {
+    forEachByteLine(bytes, [&](QByteArrayView text, QByteArrayView withBreak) {
+        const qsizetype start = withBreak.data() - bytes.data();
+        const qsizetype end = start + withBreak.size();
+        ++line;
+        if (text.startsWith("X:")) {
             endTune();
-            tunes.append(AbcTune { tuneNumber(line.sliced(2)), {} });
+            tunes.append(AbcTune {
+                tuneNumber(QString::fromLatin1(text.sliced(2))), {}, line - 1, end, end });
             title.clear();
             inTune = true;
-        } else if (line.trimmed().isEmpty()) {
+            return true;
+        }
+        if (isBlank(text)) {
             endTune();
-        } else if (inTune && line.startsWith(u"T:") && title.isEmpty()) {
-            title = fieldText(line.sliced(2));
+            return true;
+        }
+        if (inTune)
+            tunes.last().bodyEnd = end;
+        if (inTune && text.startsWith("T:") && title.isEmpty()) {
+            title = fieldText(charset.decode(text.sliced(2)));
             afterTitle = true;
-            return;
-        } else if (afterTitle && line.startsWith(u"+:")) {
-            title = QString(title + u' ' + fieldText(line.sliced(2))).trimmed();
-            return;
+            return true;
+        }
+        if (afterTitle && text.startsWith("+:")) {
+            title = QString(title + u' ' + fieldText(charset.decode(text.sliced(2)))).trimmed();
+            return true;
         }
         // A comment line between the title and its continuation is no field of its own.
-        if (!line.startsWith(u'%'))
+        if (!text.startsWith('%'))
             afterTitle = false;
+        return true;
     });
     endTune();
+    return tunes;
+}
 
-    QHash<int, qsizetype> lastWithNumber;
-    for (qsizetype i = 0; i < tunes.size(); ++i)
-        lastWithNumber.insert(tunes.at(i).number, i);
-    QList<AbcTune> listed;
-    for (qsizetype i = 0; i < tunes.size(); ++i) {
-        if (lastWithNumber.value(tunes.at(i).number) == i)
-            listed.append(std::move(tunes[i]));
-    }
-    return listed;
+bool holdsAbcTune(QByteArrayView bytes)
+{
+    bool found = false;
+    forEachByteLine(withoutMark(bytes), [&](QByteArrayView text, QByteArrayView) {
+        found = text.startsWith("X:");
+        return !found;
+    });
+    return found;
+}
+
+QByteArray abcTuneCopy(QByteArrayView bytes, const AbcTune &tune)
+{
+    bytes = withoutMark(bytes);
+    qsizetype headerEnd = 0;
+    qsizetype headerLines = 0;
+    forEachByteLine(bytes, [&](QByteArrayView text, QByteArrayView withBreak) {
+        if (text.startsWith("X:"))
+            return false;
+        headerEnd += withBreak.size();
+        ++headerLines;
+        return true;
+    });
+    QByteArray copy = bytes.first(headerEnd).toByteArray();
+    if (!copy.isEmpty() && !copy.endsWith('\n') && !copy.endsWith('\r'))
+        copy += '\n';
+    copy += QByteArray("%\n").repeated(std::max<qsizetype>(0, tune.line - headerLines));
+    copy += "X:" + QByteArray::number(abcCopyNumber) + '\n';
+    copy += bytes.sliced(tune.bodyStart, tune.bodyEnd - tune.bodyStart);
+    return copy;
 }
 
 } // namespace imports

@@ -48,6 +48,11 @@ struct ImportedTune {
 struct ImportReading {
     ImportedTune tune;
     QString error; // empty when the file was read
+    bool cancelled = false; // the reading was called off; no tune and no error then
 };
+
+// How often a reader tells its progress (controls/progress.h): every this many events or XML
+// tokens, each a few bytes, so that the window is seldom more than a few milliseconds away.
+constexpr int eventsBetweenProgress = 4096;
 
 } // namespace imports

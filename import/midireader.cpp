@@ -1,5 +1,6 @@
 #include "import/midireader.h"
 
+#include "controls/progress.h"
 #include "import/importmessages.h"
 #include "import/textbytes.h"
 
@@ -24,6 +25,9 @@ struct BadFile {
     QString message;
 };
 
+// The user called the reading off; thrown inside this reader only.
+struct Cancelled { };
+
 QString truncatedFile()
 {
     return u"ファイルが途中で切れています。"_s;
@@ -44,6 +48,7 @@ public:
     }
 
     bool atEnd() const { return m_position >= m_bytes.size(); }
+    const char *here() const { return m_bytes.data() + m_position; }
     qsizetype left() const { return m_bytes.size() - m_position; }
 
     quint8 byte()
@@ -136,6 +141,19 @@ struct TuneBeingRead {
     QList<Tempo> tempos;
     SoundingNotes sounding;
     QString instrumentName; // of the track being read
+    QByteArrayView file;
+    Progress *progress = nullptr;
+    int eventsToProgress = eventsBetweenProgress;
+
+    // Called at each event; tells the progress now and then.
+    void tell(const char *at)
+    {
+        if (--eventsToProgress > 0)
+            return;
+        eventsToProgress = eventsBetweenProgress;
+        if (!progress->advance(at - file.data()))
+            throw Cancelled {};
+    }
 };
 
 int dataBytesOf(quint8 status)
@@ -183,6 +201,7 @@ bool readTrack(QByteArrayView bytes, int trackNumber, TuneBeingRead &reading, QS
         channels[std::size_t(channel)].notes.append({ key, start, tick });
     };
     while (!track.atEnd()) {
+        reading.tell(track.here());
         tick += track.variableLength();
         quint8 status = track.peek();
         if (status & 0x80)
@@ -242,7 +261,7 @@ bool readTrack(QByteArrayView bytes, int trackNumber, TuneBeingRead &reading, QS
     return holdsNotes;
 }
 
-ImportedTune readTune(QByteArrayView bytes)
+ImportedTune readTune(QByteArrayView bytes, Progress &progress)
 {
     if (bytes.isEmpty())
         throw BadFile { emptyFileMessage() };
@@ -271,6 +290,8 @@ ImportedTune readTune(QByteArrayView bytes)
         throw BadFile { brokenFile() };
 
     TuneBeingRead reading;
+    reading.file = bytes;
+    reading.progress = &progress;
     reading.tune.ticksPerQuarter = int(division);
     quint32 tracksRead = 0;
     while (tracksRead < trackCount) {
@@ -298,13 +319,21 @@ ImportedTune readTune(QByteArrayView bytes)
 
 } // namespace
 
-ImportReading readMidi(QByteArrayView bytes)
+ImportReading readMidi(QByteArrayView bytes, Progress &progress)
 {
     try {
-        return { readTune(bytes), {} };
+        return { readTune(bytes, progress), {} };
     } catch (const BadFile &bad) {
         return { {}, bad.message };
+    } catch (const Cancelled &) {
+        return { {}, {}, true };
     }
+}
+
+ImportReading readMidi(QByteArrayView bytes)
+{
+    NoProgress progress;
+    return readMidi(bytes, progress);
 }
 
 } // namespace imports

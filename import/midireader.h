@@ -12,8 +12,12 @@
 
 #include <QByteArrayView>
 
+class Progress;
+
 namespace imports {
 
+// progress is told the bytes read, of the file's; the reading is called off when it says so.
+ImportReading readMidi(QByteArrayView bytes, Progress &progress);
 ImportReading readMidi(QByteArrayView bytes);
 
 } // namespace imports

@@ -1,5 +1,6 @@
 #include "import/musicxmlreader.h"
 
+#include "controls/progress.h"
 #include "import/importmessages.h"
 #include "import/mxlarchive.h"
 
@@ -7,6 +8,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace imports {
@@ -66,6 +68,44 @@ struct Score {
 
 struct BadFile {
     QString message;
+};
+
+// The user called the reading off; thrown inside this reader only.
+struct Cancelled { };
+
+// Tells the progress the work done, of the file's bytes: three quarters for reading the XML, the
+// last quarter for timing the parts.
+class ReadingProgress {
+public:
+    ReadingProgress(Progress &progress, qsizetype fileSize)
+        : m_progress(progress), m_fileSize(fileSize)
+    {
+    }
+    // The XML is read this far, of `size` characters.
+    void reading(qint64 offset, qint64 size)
+    {
+        if (--m_eventsToProgress > 0)
+            return;
+        m_eventsToProgress = eventsBetweenProgress;
+        tell(size > 0 ? qint64(double(offset) / double(size) * 0.75 * double(m_fileSize)) : 0);
+    }
+    // The parts before `part` are timed, of `parts`.
+    void timing(qsizetype part, qsizetype parts)
+    {
+        const double timed = parts > 0 ? double(part) / double(parts) : 0;
+        tell(qint64((0.75 + 0.25 * timed) * double(m_fileSize)));
+    }
+
+private:
+    void tell(qint64 done)
+    {
+        if (!m_progress.advance(done))
+            throw Cancelled {};
+    }
+
+    Progress &m_progress;
+    qsizetype m_fileSize;
+    int m_eventsToProgress = eventsBetweenProgress;
 };
 
 double numberIn(const QString &text)
@@ -186,7 +226,7 @@ Item transposeOf(QXmlStreamReader &xml)
 }
 
 // Reads what the score says, part by part, without timing it yet.
-Score scoreOf(QByteArrayView bytes)
+Score scoreOf(QByteArrayView bytes, ReadingProgress &progress)
 {
     QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), bytes.size()));
     Score score;
@@ -195,6 +235,7 @@ Score scoreOf(QByteArrayView bytes)
     bool inMeasure = false;
     bool rootSeen = false;
     while (!xml.atEnd()) {
+        progress.reading(xml.characterOffset(), bytes.size());
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::DTD && !xml.entityDeclarations().isEmpty())
             throw BadFile {
@@ -330,9 +371,10 @@ TimedPart timed(const Part &part, qint64 ticksPerQuarter)
         const qint64 length = furthest - measureStart;
         const qint64 barTicks = written.beats * 4 * ticksPerQuarter / written.beatType;
         const qint64 beatTicks = 4 * ticksPerQuarter / written.beatType;
-        if (length > 0 && beatTicks > 0 && length != barTicks && length % beatTicks == 0) {
-            setSignature({ measureStart, int((length + beatTicks - 1) / beatTicks),
-                written.beatType }); // a pickup of three sixteenths is a bar, not two
+        // A measure of more beats than a number holds is no bar of any signature.
+        if (length > 0 && beatTicks > 0 && length != barTicks && length % beatTicks == 0
+            && length / beatTicks <= std::numeric_limits<int>::max()) {
+            setSignature({ measureStart, int(length / beatTicks), written.beatType });
             setSignature({ furthest, written.beats, written.beatType });
         }
     };
@@ -414,8 +456,9 @@ TimedPart timed(const Part &part, qint64 ticksPerQuarter)
     return timedPart;
 }
 
-ImportedTune tuneOf(QByteArrayView bytes)
+ImportedTune tuneOf(QByteArrayView bytes, Progress &reportTo)
 {
+    ReadingProgress progress(reportTo, bytes.size());
     if (bytes.isEmpty())
         throw BadFile { emptyFileMessage() };
     if (bytes.size() > maximumFileSize)
@@ -428,13 +471,14 @@ ImportedTune tuneOf(QByteArrayView bytes)
         unpacked = std::move(mxl.score);
         bytes = unpacked;
     }
-    const Score score = scoreOf(bytes);
+    const Score score = scoreOf(bytes, progress);
     ImportedTune tune;
     const qint64 ticksPerQuarter = ticksPerQuarterOf(score);
     tune.ticksPerQuarter = int(ticksPerQuarter);
     tune.title = score.workTitle.isEmpty() ? score.movementTitle : score.workTitle;
     qint64 tempoTick = -1;
     for (qsizetype index = 0; index < score.parts.size(); ++index) {
+        progress.timing(index, score.parts.size());
         TimedPart part = timed(score.parts.at(index), ticksPerQuarter);
         if (index == 0)
             tune.timeSignatures = part.signatures;
@@ -457,13 +501,21 @@ ImportedTune tuneOf(QByteArrayView bytes)
 
 } // namespace
 
-ImportReading readMusicXml(QByteArrayView bytes)
+ImportReading readMusicXml(QByteArrayView bytes, Progress &progress)
 {
     try {
-        return { tuneOf(bytes), {} };
+        return { tuneOf(bytes, progress), {} };
     } catch (const BadFile &bad) {
         return { {}, bad.message };
+    } catch (const Cancelled &) {
+        return { {}, {}, true };
     }
+}
+
+ImportReading readMusicXml(QByteArrayView bytes)
+{
+    NoProgress progress;
+    return readMusicXml(bytes, progress);
 }
 
 } // namespace imports

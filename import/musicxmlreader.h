@@ -16,8 +16,12 @@
 
 #include <QByteArrayView>
 
+class Progress;
+
 namespace imports {
 
+// progress is told the work done, of the bytes; the reading is called off when it says so.
+ImportReading readMusicXml(QByteArrayView bytes, Progress &progress);
 ImportReading readMusicXml(QByteArrayView bytes);
 
 } // namespace imports

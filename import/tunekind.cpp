@@ -1,5 +1,6 @@
 #include "import/tunekind.h"
 
+#include "controls/progress.h"
 #include "import/abctunes.h"
 #include "import/melodyguess.h"
 #include "import/midireader.h"
@@ -41,7 +42,7 @@ TuneKind tuneKindOf(QStringView fileName, QByteArrayView bytes)
         return TuneKind::Midi;
     if (looksLikeZip(bytes) || looksLikeXml(bytes))
         return TuneKind::MusicXml;
-    if (!abcTunes(bytes).isEmpty())
+    if (holdsAbcTune(bytes))
         return TuneKind::Abc;
     const QString extension = extensionOf(fileName);
     if (extension == u"mid" || extension == u"midi")
@@ -55,11 +56,17 @@ TuneKind tuneKindOf(QStringView fileName, QByteArrayView bytes)
 
 ImportReading readTune(TuneKind kind, QByteArrayView bytes)
 {
+    NoProgress progress;
+    return readTune(kind, bytes, progress);
+}
+
+ImportReading readTune(TuneKind kind, QByteArrayView bytes, Progress &progress)
+{
     switch (kind) {
     case TuneKind::Midi:
-        return readMidi(bytes);
+        return readMidi(bytes, progress);
     case TuneKind::MusicXml:
-        return readMusicXml(bytes);
+        return readMusicXml(bytes, progress);
     case TuneKind::Abc:
     case TuneKind::Unknown:
         break;

@@ -10,13 +10,17 @@
 #include <QByteArrayView>
 #include <QStringView>
 
+class Progress;
+
 namespace imports {
 
 enum class TuneKind { Midi, MusicXml, Abc, Unknown };
 
 TuneKind tuneKindOf(QStringView fileName, QByteArrayView bytes);
 
-// The tune of a MIDI or MusicXML file's bytes. An ABC file is converted to MIDI first.
+// The tune of a MIDI or MusicXML file's bytes, telling progress the work done, of the bytes; the
+// reading is called off when it says so. An ABC file is converted to MIDI first.
+ImportReading readTune(TuneKind kind, QByteArrayView bytes, Progress &progress);
 ImportReading readTune(TuneKind kind, QByteArrayView bytes);
 
 // Why the tune offers nothing to play: only drums, or no notes; empty when a melody has notes.

@@ -1,7 +1,5 @@
 #include "notation/charttables.h"
 
-#include "text/cp932.h"
-
 namespace notation {
 
 const ChartTable major { 2,
@@ -20,11 +18,26 @@ const ChartTable over { 3,
 
 namespace {
 
+// A character's width in Shift-JIS, as the tables' characters have it: one byte for ASCII and
+// half-width katakana, two for the others. Counted here rather than by the converter, which the
+// charts shown at start-up would otherwise load with its tables before anything needs it.
+int shiftJisWidth(char16_t c)
+{
+    return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
+}
+
 QString cutCell(const ChartTable &chart, int column, int row)
 {
-    const QByteArray bytes = cp932::encode(chart.rows.at(row)).bytes;
-    const int length = row == 0 ? 2 : chart.fieldWidth;
-    return cp932::decode(QByteArrayView(bytes).sliced(column * chart.fieldWidth, length));
+    const int first = column * chart.fieldWidth;
+    const int end = first + (row == 0 ? 2 : chart.fieldWidth);
+    QString cell;
+    int at = 0;
+    for (const char16_t c : chart.rows.at(row)) {
+        if (at >= first && at < end)
+            cell += QChar(c);
+        at += shiftJisWidth(c);
+    }
+    return cell;
 }
 
 // Every cell of a chart, cut once: a paste of Western tab asks for three cells a word, and each

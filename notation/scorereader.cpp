@@ -7,6 +7,7 @@
 #include "notation/westerntab.h"
 #include "notation/words.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -121,6 +122,23 @@ struct TokenShape {
     QStringView hole;
     QStringView label;
 };
+
+// The hole and the label as written, joined: one of a few dozen texts (a hole of 1 to 10 in ASCII
+// or full-width digits, a known row label), kept in a small table of this thread's so that a
+// note shares its text with the notes written alike, where a text of its own would cost an
+// allocation and its memory for each note of the score.
+QString sharedHoleAndLabel(QStringView hole, QStringView label)
+{
+    constexpr std::size_t tableSize = 64;
+    thread_local std::array<QString, tableSize> recent;
+    QString &slot = recent[(qHash(hole) * 31 + qHash(label)) % tableSize];
+    if (slot.size() != hole.size() + label.size() || !QStringView(slot).startsWith(hole)
+        || !QStringView(slot).endsWith(label)) {
+        slot = hole.toString();
+        slot += label;
+    }
+    return slot;
+}
 
 std::optional<TokenShape> tokenAt(QStringView line, qsizetype at)
 {
@@ -272,11 +290,9 @@ private:
             return dashesEnd;
         }
         const qsizetype dashes = dashesEnd - (token.close + 1);
-        QString holeAndLabel = token.hole.toString();
-        holeAndLabel += token.label;
         m_into.notes.append(NoteEvent { hole.number, label->breath, label->technique, pitch,
-            dashes > 0 ? int(dashes) : unmarkedEighths, span(token.first, token.close), place.tab,
-            m_mode, token.note.alter, std::move(holeAndLabel) });
+            dashes > 0 ? int(dashes) : unmarkedEighths, span(token.first, token.close), m_mode,
+            token.note.alter, sharedHoleAndLabel(token.hole, token.label) });
         return dashesEnd;
     }
 
@@ -307,6 +323,13 @@ void parseLine(QStringView line, int lineNumber, KeyMode &mode, ScoreReading &in
         into.modeChanges.append(ModeChange { lineNumber, mode });
     }
     LineReader(line, lineNumber, mode, into).read(at);
+}
+
+QString NoteEvent::westernTab() const
+{
+    if (hole < 1 || hole > holeCount)
+        return {};
+    return chartNotes().at(RowLabel { breath, technique }, hole).tab;
 }
 
 ScoreReading parseScore(QStringView text)

@@ -57,16 +57,19 @@ struct TextSpan {
     friend auto operator<=>(const TextSpan &, const TextSpan &) = default;
 };
 
+// A long score holds hundreds of thousands of notes, read into one list: a note is kept to 64
+// bytes, a cache line, so that reading the whole score costs what reading its parts one after
+// the other does. What follows from the rest (the Western tab) is worked out when asked for, and
+// the hole and label as written are shared by the notes written alike.
 struct NoteEvent {
     int hole = 0; // 1 to 10
     // The row the token names, "ふ" blow or "す" draw. On the over chart the player breathes
-    // against it (notation/westerntab.h); westernTab says what the player does.
+    // against it (notation/westerntab.h); westernTab() says what the player does.
     Breath breath = Breath::Blow;
     Technique technique = Technique::None; // from the label's "B" or "O"
     int pitch = 0; // MIDI note number, C4 = 60
     int eighths = 0; // length in eighth notes
     TextSpan span;
-    QString westernTab; // "4", "-4", "-3'", "6o", ... (notation/westerntab.h)
     KeyMode keyMode = KeyMode::Major; // the key mode in force at this note
     // The note name's flat (-1) or sharp (1) as written, 0 for neither: "レ#" and "ﾐb" are one
     // pitch spelt two ways.
@@ -74,7 +77,11 @@ struct NoteEvent {
     // The hole and the row label as written, without the colon and the spaces: "４ふ" for
     // "ド(４:ふ)", "4すB" for "レb( 4 : すB )".
     QString holeAndLabel;
+
+    // "4", "-4", "-3'", "6o", ... (notation/westerntab.h)
+    QString westernTab() const;
 };
+static_assert(sizeof(NoteEvent) <= 64);
 
 // A mode line: the line it stands at the start of, and the key mode it sets for the notes after
 // it. Every mode line is one, also one naming the key mode already in force.

@@ -117,7 +117,7 @@ QString westernTabText(const Memo &memo)
         // From the last note back, so that the places of the notes before it stay as read.
         for (auto note = reading.notes.crbegin(); note != reading.notes.crend(); ++note)
             line.replace(
-                note->span.first, note->span.last - note->span.first + 1, note->westernTab);
+                note->span.first, note->span.last - note->span.first + 1, note->westernTab());
         lines << line;
     }
     QString text = lines.join(u'\n');

@@ -5,6 +5,7 @@
 #include "controls/commanderror.h"
 #include "controls/progress.h"
 #include "files/abcconversion.h"
+#include "import/abctunes.h"
 #include "tests/support/midireading.h"
 
 #include <QDir>
@@ -72,7 +73,9 @@ private slots:
     void cleanup();
     void tunes_data();
     void tunes();
-    void nameStartingWithDash();
+    void errorsOfATuneConverted();
+    void messagesKept_data();
+    void messagesKept();
     void failures_data();
     void failures();
     void cancelStopsIt();
@@ -125,71 +128,113 @@ void TestAbcConversion::useFakeAbc2midi(const QByteArray &body)
 void TestAbcConversion::tunes_data()
 {
     QTest::addColumn<QByteArray>("abc");
-    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("tune"); // in the file's list of tunes, from 0
     QTest::addColumn<QString>("pitches");
     const QByteArray header = "T:Tune\nM:4/4\nL:1/4\nK:C\n";
     QTest::newRow("installed example with a repeat")
-        << QByteArray() << 3
+        << QByteArray() << 2
         << smashTheWindowsFirstPart + u' ' + smashTheWindowsFirstPart + u' ' + smashTheWindowsRest;
     QTest::newRow("repeat played twice") << "X:1\n" + header + "|:CDEF:|GABc|]\n"
-                                         << 1 << u"60 62 64 65 60 62 64 65 67 69 71 72"_s;
+                                         << 0 << u"60 62 64 65 60 62 64 65 67 69 71 72"_s;
     QTest::newRow("first and second endings") << "X:1\n" + header + "|:CD|1EF:|2GA|]\n"
-                                              << 1 << u"60 62 64 65 60 62 67 69"_s;
+                                              << 0 << u"60 62 64 65 60 62 67 69"_s;
     QTest::newRow("chord symbols make no accompaniment") << "X:1\n" + header
-            + "\"C\"CDEF|\"G7\"GABc|]\n" << 1 << u"60 62 64 65 67 69 71 72"_s;
+            + "\"C\"CDEF|\"G7\"GABc|]\n" << 0 << u"60 62 64 65 67 69 71 72"_s;
     QTest::newRow("second tune of two") << "X:1\n" + header + "CDEF|]\n\nX:2\n" + header
-            + "GABc|]\n" << 2 << u"67 69 71 72"_s;
-    QTest::newRow("shared number converts the last tune") << "X:1\n" + header + "CDEF|]\n\nX:1\n"
-            + header + "GABc|]\n" << 1 << u"67 69 71 72"_s;
+            + "GABc|]\n" << 1 << u"67 69 71 72"_s;
+    QTest::newRow("first of two sharing a number") << "X:1\n" + header + "CDEF|]\n\nX:1\n" + header
+            + "GABc|]\n" << 0 << u"60 62 64 65"_s;
+    QTest::newRow("second of two sharing a number") << "X:1\n" + header + "CDEF|]\n\nX:1\n" + header
+            + "GABc|]\n" << 1 << u"67 69 71 72"_s;
+    QTest::newRow("no number") << "X:\n" + header + "CCCC|]\n\nX:99999999999\n" + header
+            + "CDEF|GABc|]\n" << 0
+                               << u"60 60 60 60"_s;
+    QTest::newRow("number too large for abc2midi") << "X:\n" + header + "CCCC|]\n\nX:99999999999\n"
+            + header + "CDEF|GABc|]\n" << 1 << u"60 62 64 65 67 69 71 72"_s;
+    QTest::newRow("after a file header")
+        << "%abc-2.1\nL:1/8\n\nX:5\nT:Tune\nM:3/4\nK:G\nFGA|]\n"_ba << 0 << u"66 67 69"_s;
 }
 
 void TestAbcConversion::tunes()
 {
     QFETCH(QByteArray, abc);
-    QFETCH(int, number);
+    QFETCH(int, tune);
     QFETCH(QString, pitches);
     if (QStandardPaths::findExecutable(u"abc2midi"_s).isEmpty() || !midireading::midoAvailable())
         QSKIP("needs abc2midi (abcmidi) and /usr/bin/python3 with python3-mido");
     const QString path = abc.isEmpty() ? demoAbc : abcFile(abc);
     if (!QFile::exists(path))
         QSKIP("needs the examples of abcmidi");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QList<imports::AbcTune> tunes = imports::abcTunes(bytes);
+    QVERIFY(tune < tunes.size());
 
     NoProgress progress;
-    const std::optional<QByteArray> midi = files::convertAbcTune(path, number, progress);
-    QVERIFY(midi);
-    QVERIFY(midi->startsWith("MThd"));
+    const std::optional<files::AbcConversion> conversion = files::convertAbcTune(
+        path, imports::abcTuneCopy(bytes, tunes.at(tune)), imports::abcCopyNumber, progress);
+    QVERIFY(conversion);
+    QVERIFY(conversion->midi.startsWith("MThd"));
+    QCOMPARE(conversion->messages, QStringList());
     const QString midiPath = m_dir.filePath(u"tune.mid"_s);
-    QVERIFY(writeBytes(midiPath, *midi));
+    QVERIFY(writeBytes(midiPath, conversion->midi));
     QString error;
     QCOMPARE(pitchesOf(midiPath, &error), pitches);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(nothingLeftInTemp());
 }
 
-// A name that would read as an option reaches abc2midi as an absolute path.
-void TestAbcConversion::nameStartingWithDash()
+// abc2midi can report errors and warnings and still write the notes it understood: the first few
+// come back with them.
+void TestAbcConversion::errorsOfATuneConverted()
 {
     if (QStandardPaths::findExecutable(u"abc2midi"_s).isEmpty())
         QSKIP("needs abc2midi (abcmidi)");
-    const QString folder = QDir::currentPath();
-    QVERIFY(writeBytes(m_dir.filePath(u"-o"_s), "X:1\nT:Dash\nL:1/4\nK:C\nCDEF|]\n"));
-    QVERIFY(QDir::setCurrent(m_dir.path()));
     NoProgress progress;
-    std::optional<QByteArray> midi;
-    try {
-        midi = files::convertAbcTune(u"-o"_s, 1, progress);
-    } catch (const CommandError &error) {
-        QDir::setCurrent(folder);
-        QFAIL(qPrintable(error.message()));
-    }
-    QDir::setCurrent(folder);
-    QVERIFY(midi && midi->startsWith("MThd"));
+    const std::optional<files::AbcConversion> conversion = files::convertAbcTune(
+        u"tune.abc"_s, "X:1\nT:Broken\nL:1/4\nK:C\nCD&&E $$F|]\n", 1, progress);
+    QVERIFY(conversion);
+    QVERIFY(conversion->midi.startsWith("MThd"));
+    QVERIFY2(!conversion->messages.isEmpty(), "abc2midi said nothing");
+    for (const QString &message : conversion->messages)
+        QVERIFY2(
+            message.startsWith(u"Error") || message.startsWith(u"Warning"), qPrintable(message));
+}
+
+void TestAbcConversion::messagesKept_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("none") << "4.84 abc2midi\nwriting MIDI file tune.mid\n"_ba << QStringList();
+    QTest::newRow("errors and warnings among the rest")
+        << "4.84 abc2midi\nWarning in line-char 5-2 : odd\nwriting\nError in line-char 6-0 : "
+           "bad\n"_ba
+        << QStringList { u"Warning in line-char 5-2 : odd"_s, u"Error in line-char 6-0 : bad"_s };
+    QTest::newRow("only the first few") << QByteArray("Warning: w\n").repeated(20)
+                                        << QStringList(files::abcMessagesKept, u"Warning: w"_s);
+    QTest::newRow("a long line shortened") << "Error: " + QByteArray(1000, 'x')
+            + '\n' << QStringList { u"Error: "_s + QString(193, u'x') + u'…' };
+}
+
+void TestAbcConversion::messagesKept()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QStringList, messages);
+    const QString outputFile = m_dir.filePath(u"output.txt"_s);
+    QVERIFY(writeBytes(outputFile, output));
+    useFakeAbc2midi("cat '" + QFile::encodeName(outputFile) + "'; printf 'MThd' > \"$5\"");
+    NoProgress progress;
+    const std::optional<files::AbcConversion> conversion
+        = files::convertAbcTune(u"tune.abc"_s, "X:1\nK:C\nC\n", 1, progress);
+    QVERIFY(conversion);
+    QCOMPARE(conversion->midi, "MThd"_ba);
+    QCOMPARE(conversion->messages, messages);
 }
 
 void TestAbcConversion::failures_data()
 {
     QTest::addColumn<QByteArray>("fakeAbc2midi");
-    QTest::addColumn<bool>("folder");
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("timeLimit");
     QTest::addColumn<QStringList>("message");
@@ -197,53 +242,51 @@ void TestAbcConversion::failures_data()
     const int limit = int(files::abcConversionTimeLimit.count());
     const QByteArray real = "exec /usr/bin/abc2midi \"$@\"";
     QTest::newRow("abc2midi missing")
-        << QByteArray() << false << 1 << limit
+        << QByteArray() << 1 << limit
         << QStringList { u"ABC を読むには abcmidi をインストールしてください"_s };
     QTest::newRow("tune number not in the file")
-        << real << false << 99 << limit
+        << real << 99 << limit
         << QStringList { u"abc2midi は曲 99 (X:99) の MIDI を書きませんでした:\n"_s,
                u"No tune processed"_s };
-    QTest::newRow("a folder") << real << true << 1 << limit
-                              << QStringList { u"通常のファイルではありません。"_s };
     QTest::newRow("abc2midi fails")
         << "echo '4.84 abc2midi'; echo 'Warning: first'; echo 'Error in line-char 2-0 : boom'; "
            "echo 'Error again'; exit 3"_ba
-        << false << 1 << limit
+        << 1 << limit
         << QStringList {
                u"abc2midi が終了コード 3 で失敗しました:\nError in line-char 2-0 : boom"_s
            };
     QTest::newRow("fails saying no error")
-        << "echo 'first words'; echo 'last words' >&2; exit 2"_ba << false << 1 << limit
+        << "echo 'first words'; echo 'last words' >&2; exit 2"_ba << 1 << limit
         << QStringList { u"終了コード 2 で失敗しました:\nlast words"_s };
-    QTest::newRow("abc2midi crashes") << "kill -SEGV $$"_ba << false << 1 << limit
-                                      << QStringList { u"abc2midi が異常終了しました。"_s };
+    QTest::newRow("abc2midi crashes")
+        << "kill -SEGV $$"_ba << 1 << limit << QStringList { u"abc2midi が異常終了しました。"_s };
     QTest::newRow("abc2midi hangs")
-        << "echo $$ > \"$(dirname \"$0\")/pid\"; exec sleep 600"_ba << false << 1 << 200
+        << "echo $$ > \"$(dirname \"$0\")/pid\"; exec sleep 600"_ba << 1 << 200
         << QStringList { u"abc2midi が 0.2 秒たっても終わらないので止めました。"_s };
-    QTest::newRow("empty output") << ": > \"$5\""_ba << false << 1 << limit
+    QTest::newRow("empty output") << ": > \"$5\""_ba << 1 << limit
                                   << QStringList { u"曲 1 (X:1) の MIDI を書きませんでした。"_s };
     QTest::newRow("output larger than 32 MiB")
-        << "head -c 33554433 /dev/zero > \"$5\""_ba << false << 1 << limit
+        << "head -c 33554433 /dev/zero > \"$5\""_ba << 1 << limit
         << QStringList { u"abc2midi の書いた MIDI が大きすぎます。読めるのは 32 MiB までです。"_s };
 }
 
 void TestAbcConversion::failures()
 {
     QFETCH(QByteArray, fakeAbc2midi);
-    QFETCH(bool, folder);
     QFETCH(int, number);
     QFETCH(int, timeLimit);
     QFETCH(QStringList, message);
     if (fakeAbc2midi.contains("/usr/bin/abc2midi") && !QFile::exists(u"/usr/bin/abc2midi"_s))
         QSKIP("needs abc2midi (abcmidi)");
-    const QString path = folder ? m_dir.path() : abcFile("X:1\nT:Tune\nL:1/4\nK:C\nCDEF|]\n");
+    const QString path = m_dir.filePath(u"tune.abc"_s);
     useFakeAbc2midi(fakeAbc2midi);
 
     NoProgress progress;
     QElapsedTimer running;
     running.start();
     try {
-        files::convertAbcTune(path, number, progress, std::chrono::milliseconds(timeLimit));
+        files::convertAbcTune(path, "X:1\nT:Tune\nL:1/4\nK:C\nCDEF|]\n", number, progress,
+            std::chrono::milliseconds(timeLimit));
         QFAIL("the conversion did not fail");
     } catch (const CommandError &error) {
         QVERIFY2(error.message().startsWith(u"「" + path + u"」を読み込めません。\n"),
@@ -264,7 +307,7 @@ void TestAbcConversion::cancelStopsIt()
     useFakeAbc2midi("echo $$ > \"$(dirname \"$0\")/pid\"; exec sleep 600");
     QFile pid(m_dir.filePath(u"bin/pid"_s));
     CancellingProgress progress(pid.fileName());
-    QVERIFY(!files::convertAbcTune(abcFile("X:1\nK:C\nC\n"), 1, progress, 60s));
+    QVERIFY(!files::convertAbcTune(u"tune.abc"_s, "X:1\nK:C\nC\n", 1, progress, 60s));
     QVERIFY(pid.open(QIODevice::ReadOnly));
     QVERIFY(processGone(pid.readAll()));
     QVERIFY(nothingLeftInTemp());

@@ -1,6 +1,6 @@
 // The tunes of an ABC text as the import lists them: numbers and titles in file order, on the
 // examples abcmidi installs and on small texts covering the line ends, encodings, escapes and
-// tunes without a title or with a shared number.
+// tunes without a title or with a shared number; and the copy of each tune abc2midi is given.
 #include "import/abctunes.h"
 
 #include <QDir>
@@ -14,12 +14,12 @@ namespace {
 
 const QString examples = u"/usr/share/doc/abcmidi/examples"_s;
 
-// One line a tune: its number, a space, its title.
+// One line a tune: its number ("-" for none), a space, its title.
 QString listed(const QList<imports::AbcTune> &tunes)
 {
     QStringList lines;
     for (const imports::AbcTune &tune : tunes)
-        lines << QString::number(tune.number) + u' ' + tune.title;
+        lines << (tune.number.isEmpty() ? u"-"_s : tune.number) + u' ' + tune.title;
     return lines.join(u'\n');
 }
 
@@ -45,6 +45,8 @@ class TestAbcTunes : public QObject {
 private slots:
     void ownTexts_data();
     void ownTexts();
+    void copies_data();
+    void copies();
     void installedExamples_data();
     void installedExamples();
 };
@@ -78,6 +80,22 @@ void TestAbcTunes::ownTexts_data()
         << "\xEF\xBB\xBFX:1\nT:Caf\xE9\n"_ba << u"1 Café"_s;
     QTest::newRow("UTF-8 title") << "X:1\nT:Caf\xC3\xA9 \xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89\n"_ba
                                  << u"1 Café さくら"_s;
+    // さくら さくら, and ソーラン節 whose second byte of ー is a backslash, in Shift-JIS.
+    QTest::newRow("Shift-JIS title")
+        << "X:1\nT:\x82\xB3\x82\xAD\x82\xE7 \x82\xB3\x82\xAD\x82\xE7\n"_ba << u"1 さくら さくら"_s;
+    QTest::newRow("Shift-JIS title with a backslash byte")
+        << "X:1\nT:\x83\x5C\x81\x5B\x83\x89\x83\x93\x90\xDF\n"_ba << u"1 ソーラン節"_s;
+    QTest::newRow("Shift-JIS named by the charset field")
+        << "%abc-charset shift_jis\nX:1\nT:\x82\xB3\x82\xAD\x82\xE7\xFF\n"_ba << u"1 さくら"_s;
+    QTest::newRow("Latin-1 named by the charset field, though it reads as Shift-JIS")
+        << "X:1\nI:abc-charset iso-8859-1\nT:\xC4\xD6\n"_ba << u"1 ÄÖ"_s;
+    QTest::newRow("another charset named by the field")
+        << "%abc-charset windows-1252\nX:1\nT:\x93Quoted\x94 \x80\n"_ba
+        << u"1 \u201CQuoted\u201D €"_s;
+    QTest::newRow("unknown charset field")
+        << "%abc-charset klingon\nX:1\nT:\x82\xB3\n"_ba << u"1 さ"_s;
+    QTest::newRow("Shift-JIS user-defined character reads as Latin-1")
+        << "X:1\nT:\xF0\x40\n"_ba << u"1 \u00F0@"_s;
     QTest::newRow("Latin-1 title") << "X:1\nT:Caf\xE9 Ma\xF1\x61na\n"_ba << u"1 Café Mañana"_s;
     QTest::newRow("comment after the title")
         << "X:1\nT:Tune % as my teacher plays it\n"_ba << u"1 Tune"_s;
@@ -95,9 +113,13 @@ void TestAbcTunes::ownTexts_data()
         << "X:1\nT:% none yet\nT:Real title\nK:C\n"_ba << u"1 Real title"_s;
     QTest::newRow("number with spaces and words")
         << "X: 07 (second set)\nT:Tune\n"_ba << u"7 Tune"_s;
-    QTest::newRow("no number") << "X:\nT:Tune\n"_ba << u"0 Tune"_s;
-    QTest::newRow("shared number lists the tune abc2midi converts")
-        << "X:1\nT:A\nK:C\nC\n\nX:2\nT:B\nK:C\nD\n\nX:1\nT:C\nK:C\nE\n"_ba << u"2 B\n1 C"_s;
+    QTest::newRow("no number") << "X:\nT:Tune\n"_ba << u"- Tune"_s;
+    QTest::newRow("no number and no title") << "X:\nK:C\nC\n"_ba << u"- "_s;
+    QTest::newRow("number no int holds")
+        << "X:\nT:\nK:C\nCCCC\n\nX:99999999999\nT:Big number\nK:C\nCDEF\n"_ba
+        << u"- \n99999999999 Big number"_s;
+    QTest::newRow("shared number lists every tune")
+        << "X:1\nT:A\nK:C\nC\n\nX:2\nT:B\nK:C\nD\n\nX:1\nT:C\nK:C\nE\n"_ba << u"1 A\n2 B\n1 C"_s;
     QTest::newRow("no X field") << "T:Tune\nK:C\nCDE\n"_ba << u""_s;
     QTest::newRow("empty") << ""_ba << u""_s;
 }
@@ -107,6 +129,37 @@ void TestAbcTunes::ownTexts()
     QFETCH(QByteArray, abc);
     QFETCH(QString, tunes);
     QCOMPARE(listed(imports::abcTunes(abc)), tunes);
+    QCOMPARE(imports::holdsAbcTune(abc), !tunes.isEmpty());
+}
+
+void TestAbcTunes::copies_data()
+{
+    QTest::addColumn<QByteArray>("abc");
+    QTest::addColumn<QList<QByteArray>>("copies");
+    QTest::newRow("one tune") << "X:7\nT:T\nK:C\nCDE\n"_ba
+                              << QList<QByteArray> { "X:1\nT:T\nK:C\nCDE\n" };
+    QTest::newRow("each tune alone, after the file header")
+        << "%abc-2.1\nL:1/8\n\nX:\nK:C\nC\n\nfree text\n\nX:99999999999\nK:G\nG\r\n"_ba
+        << QList<QByteArray> { "%abc-2.1\nL:1/8\n\nX:1\nK:C\nC\n",
+               "%abc-2.1\nL:1/8\n\n%\n%\n%\n%\n%\n%\nX:1\nK:G\nG\r\n" };
+    QTest::newRow("shared numbers")
+        << "X:1\nK:C\nC\n\nX:1\nK:C\nD\n"_ba
+        << QList<QByteArray> { "X:1\nK:C\nC\n", "%\n%\n%\n%\nX:1\nK:C\nD\n" };
+    // The bytes go to abc2midi as the file has them, whatever the title reads as.
+    QTest::newRow("byte order mark left out")
+        << "\xEF\xBB\xBFX:1\nK:C\nC"_ba << QList<QByteArray> { "X:1\nK:C\nC" };
+    QTest::newRow("bytes kept") << "X:2\nT:\x82\xB3\nK:C\nC\n"_ba
+                                << QList<QByteArray> { "X:1\nT:\x82\xB3\nK:C\nC\n" };
+}
+
+void TestAbcTunes::copies()
+{
+    QFETCH(QByteArray, abc);
+    QFETCH(QList<QByteArray>, copies);
+    QList<QByteArray> made;
+    for (const imports::AbcTune &tune : imports::abcTunes(abc))
+        made << imports::abcTuneCopy(abc, tune);
+    QCOMPARE(made, copies);
 }
 
 void TestAbcTunes::installedExamples_data()

@@ -90,6 +90,7 @@ private slots:
     void museScoreMidiGivesTheSameMelody();
     void readsElements_data();
     void readsElements();
+    void measureOfTooManyBeats();
     void refusesBadFiles_data();
     void refusesBadFiles();
     void refusesBadArchives_data();
@@ -260,6 +261,25 @@ void TestMusicXmlImport::readsElements()
     QTEST(describe(reading.tune), "melodies");
     QTEST(reading.tune.title, "title");
     QTEST(reading.tune.quarterNotesPerMinute, "tempo");
+}
+
+// A measure longer than a signature's beats can count (three billion quarter notes) keeps the
+// signature written, rather than one of a negative number of beats that sends the bars back.
+void TestMusicXmlImport::measureOfTooManyBeats()
+{
+    const QString forward = u"<forward><duration>1e9</duration></forward>"_s;
+    const imports::ImportReading reading = imports::readMusicXml(partwise(onePart,
+        u"<part id=\"P1\"><measure><attributes><divisions>1</divisions><time><beats>4</beats>"
+        u"<beat-type>4</beat-type></time></attributes>"_s
+            + forward.repeated(3) + note(u"C"_s, 5, 1) + u"</measure></part>"_s));
+    QCOMPARE(reading.error, QString());
+    QCOMPARE(describeSignatures(reading.tune), u"4/4@0"_s);
+    int bar = 1;
+    for (const imports::MelodyStep &step :
+        imports::melodyLine(reading.tune, reading.tune.melodies.constFirst()).steps) {
+        QVERIFY(step.bar >= bar);
+        bar = step.bar;
+    }
 }
 
 void TestMusicXmlImport::refusesBadFiles_data()

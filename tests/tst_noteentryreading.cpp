@@ -135,7 +135,7 @@ void TestNoteEntryReading::everyChartCell()
     QCOMPARE(note.breath, breath);
     QCOMPARE(note.technique, technique);
     QCOMPARE(note.pitch, pitch);
-    QCOMPARE(note.westernTab, tab);
+    QCOMPARE(note.westernTab(), tab);
     QCOMPARE(note.eighths, 2);
     QCOMPARE(note.keyMode, KeyMode::Major);
     QCOMPARE(note.span, (notation::TextSpan { 0, 1, int(token.size()) - 1 }));

@@ -33,7 +33,7 @@ QString describe(const NoteEvent &note)
     return QString::number(note.span.line) + u':' + QString::number(note.span.first) + u'-'
         + QString::number(note.span.last) + u" hole " + QString::number(note.hole) + u' ' + breath
         + technique + u" pitch " + QString::number(note.pitch) + u" eighths "
-        + QString::number(note.eighths) + u" tab " + note.westernTab
+        + QString::number(note.eighths) + u" tab " + note.westernTab()
         + (note.keyMode == KeyMode::Major ? u" Major"_s : u" Minor"_s);
 }
 

@@ -173,6 +173,48 @@ QString playTempo(FormFixture &window)
 
 const QString keyListLabel = u"list C調のハーモニカで吹くキー (吹きやすい順) 0"_s;
 
+// The notes and rests of the score after its title, each as its word and the count of its dashes:
+// "ド(４:ふ) 512, 休 2".
+QString stepsOf(const Memo &memo)
+{
+    QStringList steps;
+    for (int i = 1; i < memo.lineCount(); ++i) {
+        for (const QString &word : memo.line(i).split(u' ', Qt::SkipEmptyParts)) {
+            qsizetype dashes = 0;
+            while (dashes < word.size() && word.at(word.size() - 1 - dashes) == u'-')
+                ++dashes;
+            steps << word.chopped(dashes) + u' ' + QString::number(dashes);
+        }
+    }
+    return steps.join(u", "_s);
+}
+
+// A MIDI file of division 1 (one tick a quarter note) whose one track holds `events`.
+QByteArray midiOfOneTrack(const QByteArray &events)
+{
+    const QByteArray track = events + QByteArray::fromHex("00ff2f00");
+    QByteArray size(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        size[i] = char(track.size() >> (24 - 8 * i));
+    return QByteArray::fromHex("4d546864000000060000000100014d54726b") + size + track;
+}
+
+// A MusicXML file of one part, a quarter note lasting one division, holding `notes`.
+QByteArray musicXmlOfOnePart(const QByteArray &notes)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<score-partwise version="4.0">
+  <part-list><score-part id="P1"><part-name>P</part-name></score-part></part-list>
+  <part id="P1"><measure number="1"><attributes><divisions>1</divisions></attributes>)"
+        + notes + "</measure></part></score-partwise>\n";
+}
+
+QByteArray xmlNote(const char *step, const QByteArray &duration)
+{
+    return "<note><pitch><step>" + QByteArray(step) + "</step><octave>5</octave></pitch><duration>"
+        + duration + "</duration></note>";
+}
+
 } // namespace
 
 class TestTuneImport : public QObject {
@@ -195,6 +237,15 @@ private slots:
     void callingOffChangesNothing();
     void savesFirstWhenAsked();
     void importingStopsPlayback();
+    void absurdLengthsAreCut_data();
+    void absurdLengthsAreCut();
+    void titleIsOneLine_data();
+    void titleIsOneLine();
+    void everyAbcTuneImportsAsItself_data();
+    void everyAbcTuneImportsAsItself();
+    void saysWhatAbc2midiReported();
+    void readingCanBeCalledOff_data();
+    void readingCanBeCalledOff();
     void badFilesLeaveTheScore_data();
     void badFilesLeaveTheScore();
     void clickedScoreComesBack_data();
@@ -517,6 +568,228 @@ void TestTuneImport::importingStopsPlayback()
     QCOMPARE(window.sound->log, stopped);
 }
 
+// A file of a few bytes can say a note, a rest or a gap lasts for ever; the score takes it at the
+// longest length it writes, and the message says so.
+void TestTuneImport::absurdLengthsAreCut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("cut");
+    // Middle C struck (delta 0, note-on, key 60) and its note-off after a delta of 15,000,000.
+    QTest::newRow("MIDI note of 15,000,000 quarters")
+        << u"long.mid"_s << midiOfOneTrack(QByteArray::fromHex("0090484087a4ae40804800"))
+        << u"ド(４:ふ) 512"_s << 1;
+    QTest::newRow("MIDI note-off after eight deltas of 0x0FFFFFFF")
+        << u"longer.mid"_s
+        << midiOfOneTrack(QByteArray::fromHex("00904840")
+               + QByteArray::fromHex("ffffff7fff0100").repeated(7)
+               + QByteArray::fromHex("ffffff7f804800"))
+        << u"ド(４:ふ) 512"_s << 1;
+    // One tick a quarter: a note of one tick is two eighths. The rest is cut by whole bars of
+    // 4/4, so the note after it keeps its beat.
+    QTest::newRow("MIDI gap of 0x0FFFFFFF quarters")
+        << u"gap.mid"_s
+        << midiOfOneTrack(QByteArray::fromHex("0090484001804800ffffff7e904a4001804a00"))
+        << u"ド(４:ふ) 2, 休 508, レ(４:す) 2"_s << 1;
+    // The gap is cut to 510 eighths; the score then starts at the bar of the first note, so the
+    // last 6 of them are left.
+    QTest::newRow("MIDI gap before the first note")
+        << u"late.mid"_s << midiOfOneTrack(QByteArray::fromHex("ffffff7f90484001804800"))
+        << u"休 6, ド(４:ふ) 2"_s << 1;
+    QTest::newRow("MusicXML note of 1e9")
+        << u"long.musicxml"_s << musicXmlOfOnePart(xmlNote("C", "1e9")) << u"ド(４:ふ) 512"_s << 1;
+    QTest::newRow("MusicXML rest of 1e9")
+        << u"rest.musicxml"_s
+        << musicXmlOfOnePart(xmlNote("C", "1") + "<note><rest/><duration>1e9</duration></note>"
+               + xmlNote("D", "1"))
+        << u"ド(４:ふ) 2, 休 512, レ(４:す) 2"_s << 1;
+    QTest::newRow("MusicXML forward of 999,999,999")
+        << u"forward.musicxml"_s
+        << musicXmlOfOnePart(xmlNote("C", "1") + "<forward><duration>999999999</duration></forward>"
+               + xmlNote("D", "1"))
+        << u"ド(４:ふ) 2, 休 512, レ(４:す) 2"_s << 1;
+    QTest::newRow("every length at once")
+        << u"all.musicxml"_s
+        << musicXmlOfOnePart("<forward><duration>1e9</duration></forward>" + xmlNote("C", "1e9")
+               + "<note><rest/><duration>1e9</duration></note>" + xmlNote("D", "1e9"))
+        << u"ド(４:ふ) 512, 休 512, レ(４:す) 512"_s << 4; // from the bar of the first note
+    QTest::newRow("a rest as long as the limit is kept")
+        << u"kept.musicxml"_s
+        << musicXmlOfOnePart(xmlNote("C", "1") + "<note><rest/><duration>256</duration></note>"
+               + xmlNote("D", "256"))
+        << u"ド(４:ふ) 2, 休 512, レ(４:す) 512"_s << 0;
+}
+
+void TestTuneImport::absurdLengthsAreCut()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, steps);
+    QFETCH(int, cut);
+    QVERIFY(writeBytes(path(name), bytes));
+    FormFixture window;
+    window.prompts->fileNames << path(name);
+    window.trigger("import1");
+    QCOMPARE(stepsOf(*window.memo()), steps);
+    const QString message = window.prompts->log.constLast();
+    if (cut == 0) {
+        QVERIFY2(!message.contains(u"長すぎる"_s), qPrintable(message));
+    } else {
+        QVERIFY2(message.startsWith(u"inform "_s), qPrintable(message));
+        QVERIFY2(
+            message.contains(
+                u"長すぎる音や休みを 64 小節 (4 分音符 256 個) に縮めました (%1 か所)"_s.arg(cut)),
+            qPrintable(message));
+    }
+}
+
+void TestTuneImport::titleIsOneLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("title");
+    const QByteArray untitled = musicXmlOfOnePart(xmlNote("C", "2"));
+    const auto titled = [&](const QByteArray &title) {
+        return QByteArray(untitled).replace("<part-list>",
+            QByteArray("<work><work-title>" + title + "</work-title></work><part-list>"));
+    };
+    QTest::newRow("file name with a line break")
+        << u"two\nlines.musicxml"_s << untitled << u"two lines"_s;
+    QTest::newRow("file name with tabs and a CR")
+        << u"\ttab\r\nbed\t.musicxml"_s << untitled << u"tab bed"_s;
+    QTest::newRow("title of a megabyte")
+        << u"big.musicxml"_s << titled(QByteArray(1024 * 1024, 'a')) << QString(200, u'a');
+    QTest::newRow("long title cut between words")
+        << u"words.musicxml"_s << titled(QByteArray("word\n ").repeated(100))
+        << QStringList(40, u"word"_s).join(u' ');
+    QTest::newRow("long title not cut inside a character")
+        << u"emoji.musicxml"_s << titled("a" + QByteArray("\xF0\x9F\x8E\xB5").repeated(150))
+        << u"a"_s + QString(u"\U0001F3B5"_s).repeated(99);
+}
+
+void TestTuneImport::titleIsOneLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, title);
+    QVERIFY(writeBytes(path(name), bytes));
+    FormFixture window;
+    window.prompts->fileNames << path(name);
+    window.trigger("import1");
+    QCOMPARE(window.memo()->line(0), title);
+    QCOMPARE(stepsOf(*window.memo()), u"ド(４:ふ) 4"_s);
+}
+
+void TestTuneImport::everyAbcTuneImportsAsItself_data()
+{
+    QTest::addColumn<QByteArray>("abc");
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("score");
+    const QByteArray numbers = "X:\nL:1/4\nM:4/4\nK:C\ncccc|\n\nX:99999999999\nT:Big number\n"
+                               "L:1/4\nM:4/4\nK:C\ncdef|gabc'|\n";
+    const QStringList numberRows { u" / (曲名なし)"_s, u"99999999999 / Big number"_s };
+    QTest::newRow("no number") << numbers << u" / "_s << numberRows
+                               << QStringList { u"tunes"_s,
+                                      u" ド(４:ふ)-- ド(４:ふ)-- ド(４:ふ)-- ド(４:ふ)--"_s };
+    QTest::newRow("number abc2midi cannot take")
+        << numbers << u"99999999999"_s << numberRows
+        << QStringList { u"Big number"_s,
+               u" ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)-- ﾌｧ(５:す)-- ソ(６:ふ)--"_s,
+               u" ラ(６:す)-- シ(７:す)-- ド(７:ふ)--"_s };
+    const QByteArray shared
+        = "X:1\nT:A\nL:1/4\nM:4/4\nK:C\ncdef|\n\nX:1\nT:B\nL:1/4\nM:4/4\nK:C\ngabc'|\n";
+    const QStringList sharedRows { u"1 / A"_s, u"1 / B"_s };
+    QTest::newRow("first of a shared number")
+        << shared << u"1 / A"_s << sharedRows
+        << QStringList { u"A"_s, u" ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)-- ﾌｧ(５:す)--"_s };
+    QTest::newRow("second of a shared number")
+        << shared << u"1 / B"_s << sharedRows
+        << QStringList { u"B"_s, u" ソ(６:ふ)-- ラ(６:す)-- シ(７:す)-- ド(７:ふ)--"_s };
+    // さくら in Shift-JIS: the title comes in as the file means it, and the score can be saved.
+    QTest::newRow("Shift-JIS title")
+        << "X:1\nT:\x82\xB3\x82\xAD\x82\xE7\nL:1/4\nM:4/4\nK:C\ncdef|\n\nX:2\nK:C\nC\n"_ba
+        << u"1 / "_s << QStringList { u"1 / さくら"_s, u"2 / 2"_s }
+        << QStringList { u"さくら"_s, u" ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)-- ﾌｧ(５:す)--"_s };
+}
+
+void TestTuneImport::everyAbcTuneImportsAsItself()
+{
+    QFETCH(QByteArray, abc);
+    QFETCH(QString, pick);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, score);
+    if (!abc2midiAvailable())
+        QSKIP("needs abc2midi (abcmidi)");
+    const QString file = path(u"tunes.abc"_s);
+    QVERIFY(writeBytes(file, abc));
+    FormFixture window;
+    window.prompts->fileNames << file;
+    window.prompts->listPicks << pick;
+    window.trigger("import1");
+    QCOMPARE(window.prompts->listRows.constFirst(), rows);
+    QCOMPARE(linesOf(*window.memo()), score);
+
+    const QString saved = path(u"saved.txt"_s);
+    window.prompts->fileNames << saved;
+    window.trigger("Save1");
+    QVERIFY2(QFile::exists(saved), qPrintable(window.prompts->log.join(u'\n')));
+    QVERIFY(!window.memo()->isModified());
+}
+
+void TestTuneImport::saysWhatAbc2midiReported()
+{
+    if (!abc2midiAvailable())
+        QSKIP("needs abc2midi (abcmidi)");
+    const QString file = path(u"broken.abc"_s);
+    QVERIFY(writeBytes(
+        file, "X:1\nT:Fine\nK:C\nC\n\nX:2\nT:Broken\nL:1/4\nM:4/4\nK:C\nCD(EF|]\nC3 ~~ |\n"));
+    FormFixture window;
+    window.prompts->fileNames << file;
+    window.prompts->listPicks << u"2 / Broken"_s;
+    window.trigger("import1");
+    QCOMPARE(window.memo()->line(0), u"Broken"_s);
+    // Its lines are counted as in the file, not in the copy abc2midi was given.
+    QCOMPARE(window.prompts->log.constLast(),
+        u"inform "_s + messageCaption()
+            + u"|abc2midi: Error in line-char 12-3 : Malformed note : expecting a-g or A-G\r"
+              u"abc2midi: Warning in line-char 12-6 : Track 0 Bar 1 has 3 time units while the "
+              u"time signature has 4"_s);
+}
+
+// A large file is read in steps behind the progress dialog; キャンセル there stops the reading at
+// once and leaves the score as it was, asking nothing more.
+void TestTuneImport::readingCanBeCalledOff_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // 200,000 quarter notes, one after another.
+    QTest::newRow("MIDI") << u"many.mid"_s
+                          << midiOfOneTrack(
+                                 QByteArray::fromHex("0090484001804800").repeated(200'000));
+    QTest::newRow("MusicXML") << u"many.musicxml"_s
+                              << musicXmlOfOnePart(xmlNote("C", "1").repeated(200'000));
+}
+
+void TestTuneImport::readingCanBeCalledOff()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeBytes(path(name), bytes));
+    FormFixture window;
+    window.memo()->loadText(u" ド(４:ふ)--"_s);
+    const QString before = window.memo()->text();
+    window.prompts->fileNames << path(name);
+    window.prompts->cancelAfterSteps = 3;
+    window.trigger("import1");
+    QCOMPARE(window.prompts->progressLabels, QStringList { u"読み込んでいます…"_s });
+    // Cancelled at the fourth step: the reading went no further.
+    QCOMPARE(window.prompts->progressSteps, QList<qint64> { 4 });
+    QCOMPARE(window.prompts->log, QStringList { u"open "_s });
+    QCOMPARE(window.memo()->text(), before);
+}
+
 void TestTuneImport::badFilesLeaveTheScore_data()
 {
     QTest::addColumn<QString>("name");
@@ -555,6 +828,13 @@ void TestTuneImport::badFilesLeaveTheScore_data()
         << u"abc2midi が終了コード 3 で失敗しました:\nError: no tune"_s;
     QTest::newRow("abc2midi writing no MIDI")
         << u"tune.abc"_s << twoAbcTunes << u"lazy abc2midi"_s << QString();
+    // 20,000 notes, each of 256 quarter notes: ten megabytes of dashes.
+    QTest::newRow("score larger than an import writes")
+        << u"endless.mid"_s
+        << midiOfOneTrack(QByteArray::fromHex("00904840")
+               + QByteArray::fromHex("820080480000904840").repeated(20000))
+        << QString()
+        << u"曲が長すぎます。楽譜にすると 8 MiB を超えます (読み込めるのは 8 MiB までです)。"_s;
 }
 
 void TestTuneImport::badFilesLeaveTheScore()

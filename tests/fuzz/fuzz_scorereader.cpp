@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const notation::NoteEvent &again = alone.notes.first();
         check(again.hole == note.hole && again.breath == note.breath
                 && again.technique == note.technique && again.pitch == note.pitch
-                && again.westernTab == note.westernTab
+                && again.westernTab() == note.westernTab()
                 && again.span == TextSpan { 0, 0, int(word.size()) - 1 },
             "the text at a note's span reads as another note", input, note.span);
         check(note.hole >= 1 && note.hole <= 10 && note.pitch >= 60 && note.pitch <= 97,

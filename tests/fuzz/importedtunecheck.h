@@ -1,9 +1,12 @@
 // What every reader's tune must hold, for the fuzzers of the readers: a refused file gives no
 // melodies; otherwise each melody has notes on MIDI keys, each ending no earlier than it starts,
 // in the order they start, and the melody rule makes it steps of at least an eighth, in bars
-// that never go back. A broken rule aborts with the input.
+// that never go back; once its lengths are limited, it keeps every note and no step is longer
+// than the limit, so that no score an import accepts holds a longer one. A broken rule aborts with
+// the input.
 #pragma once
 
+#include "import/lengthlimit.h"
 #include "import/melodyline.h"
 
 #include <cstdio>
@@ -41,6 +44,20 @@ inline void checkTune(const imports::ImportReading &reading, const QByteArray &i
         for (const imports::MelodyStep &step : line.steps) {
             checkImport(step.eighths >= 1, "a step shorter than an eighth", input);
             checkImport(step.bar >= bar, "bars going back", input);
+            bar = step.bar;
+        }
+    }
+    for (qsizetype i = 0; i < tune.melodies.size(); ++i) {
+        const imports::LimitedMelody limited = imports::limitedMelody(tune, int(i));
+        const imports::ImportedMelody &melody = limited.tune.melodies.constFirst();
+        checkImport(melody.notes.size() == tune.melodies.at(i).notes.size(),
+            "notes lost to the limit", input);
+        const imports::MelodyLine line = imports::melodyLine(limited.tune, melody);
+        int bar = 1;
+        for (const imports::MelodyStep &step : line.steps) {
+            checkImport(step.eighths >= 1 && step.eighths <= imports::longestEighths,
+                "a step longer than the limit", input);
+            checkImport(step.bar >= bar, "bars going back once limited", input);
             bar = step.bar;
         }
     }
