@@ -16,7 +16,7 @@
 #include "controls/memo.h"
 #include "export/midifile.h"
 #include "notation/scorereader.h"
-#include "play/scoreplayer.h"
+#include "session/session.h"
 #include "sound/timeline.h"
 
 #include <QApplication>
@@ -60,7 +60,7 @@ struct TuneFiles {
     static void write(const QString &path, const QList<notation::NoteEvent> &notes)
     {
         QFile file(path);
-        const QByteArray bytes = exports::midiFile(notes, sound::startTempo, 0);
+        const QByteArray bytes = exports::midiFile(notes, notation::startTempo, 0);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
             qFatal("cannot write %s", qPrintable(path));
     }
@@ -90,7 +90,7 @@ public:
     {
         m_prompts.fileName = path;
         try {
-            importTune({ m_score, m_importDialog, m_saveDialog, m_prompts, m_player, u"bench"_s });
+            importTune({ m_score, m_importDialog, m_saveDialog, m_prompts, m_session, u"bench"_s });
         } catch (const CommandError &error) {
             qFatal("%s", qPrintable(error.message()));
         }
@@ -103,7 +103,7 @@ private:
     Memo m_score;
     FileDialog m_importDialog { m_prompts, UserPrompts::FileMode::Open, u"MIDI (*.mid)"_s };
     FileDialog m_saveDialog { m_prompts, UserPrompts::FileMode::Save, u"楽譜 (*.txt)"_s };
-    play::ScorePlayer m_player { std::make_unique<bench::SilentOutput>(), m_score, m_prompts, {} };
+    session::Session m_session;
 };
 
 // The 100,000-note file against its ten tenths, one after the other.

@@ -126,16 +126,31 @@ void LiveListening::counted(int frames)
     m_framesNs = steadyNowNs();
 }
 
-void LiveListening::take(int run, bool final, const std::function<void()> &say)
+void LiveListening::take(int run, bool final, std::function<void()> say)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, run, final, say] {
-            // After a stop, only the last note of the run still comes.
-            if (run == m_runNumber && (m_listening || final))
-                say();
-        },
-        Qt::QueuedConnection);
+    bool first = false;
+    {
+        const std::lock_guard lock(m_heardMutex);
+        first = m_heard.empty();
+        m_heard.push_back({ run, final, std::move(say) });
+    }
+    // One call on the GUI thread says all that is queued by then.
+    if (first)
+        QMetaObject::invokeMethod(this, &LiveListening::handOverHeard, Qt::QueuedConnection);
+}
+
+void LiveListening::handOverHeard()
+{
+    std::deque<Heard> heard;
+    {
+        const std::lock_guard lock(m_heardMutex);
+        heard.swap(m_heard);
+    }
+    for (const Heard &said : heard) {
+        // After a stop, only the last note of the run still comes.
+        if (said.run == m_runNumber && (m_listening || said.final))
+            said.say();
+    }
 }
 
 void LiveListening::fail(int run, const QString &reason)

@@ -13,6 +13,8 @@
 #include "sound/soundinput.h"
 
 #include <QByteArray>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -31,14 +33,16 @@ public:
     void start(double concertPitch) override;
     void stop() override;
     qint64 frameAt(qint64 steadyNs) const override;
+    void handOverHeard() override;
 
 private:
     // The listening thread's own.
     struct Run;
     void startRun(int run, double concertPitch);
     void stopRun();
-    // On the GUI thread: what run `run` said, taken if it is still the latest.
-    void take(int run, bool final, const std::function<void()> &say);
+    // From the input thread: what run `run` heard, queued for the GUI thread, where it is said
+    // if that run is still the latest.
+    void take(int run, bool final, std::function<void()> say);
     void fail(int run, const QString &reason);
     void counted(int frames);
 
@@ -53,6 +57,15 @@ private:
     // The GUI thread's.
     int m_runNumber = 0;
     bool m_listening = false;
+
+    // What the input heard and the GUI thread has not said yet.
+    struct Heard {
+        int run;
+        bool final; // the run's last note, said even after a stop
+        std::function<void()> say;
+    };
+    std::mutex m_heardMutex;
+    std::deque<Heard> m_heard;
 
     // The input's clock: frames heard, and when the latest came on the steady clock.
     mutable std::mutex m_clockMutex;

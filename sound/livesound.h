@@ -6,7 +6,7 @@
 // the audio output's own thread renders what they play (sound/audiooutput.h).
 #pragma once
 
-#include "sound/concertpitch.h"
+#include "notation/concertpitch.h"
 #include "sound/pulselibrary.h"
 #include "sound/soundfont.h"
 #include "sound/soundoutput.h"
@@ -67,7 +67,7 @@ private:
     std::unique_ptr<AudioOutput> m_output;
     QString m_reason;
     // Given to the synth once it is loaded, and whenever it changes.
-    double m_concertPitch = standardConcertPitch;
+    double m_concertPitch = notation::standardConcertPitch;
     // Checks the output while a score plays, and while it has a problem, until it has none.
     QTimer m_watch;
     QDeadlineTimer m_playingUntil;
