@@ -19,7 +19,7 @@
 #include "session/session.h"
 #include "sound/timeline.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -147,14 +147,3 @@ void importShortTune(benchmark::State &state)
 BENCHMARK(importShortTune)->Iterations(31)->UseManualTime();
 
 } // namespace
-
-int main(int argc, char *argv[])
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -482,14 +482,3 @@ void transposeAndUndo(benchmark::State &state)
 BENCHMARK(transposeAndUndo)->Iterations(4)->UseManualTime();
 
 } // namespace
-
-int main(int argc, char *argv[])
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

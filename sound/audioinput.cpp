@@ -1,9 +1,9 @@
 #include "sound/audioinput.h"
 
 #include "sound/pulselibrary.h"
+#include "sound/steadyclock.h"
 
 #include <QThread>
-#include <chrono>
 #include <vector>
 
 namespace sound {
@@ -13,13 +13,6 @@ namespace {
 // How long opening waits for the server and the stream.
 constexpr qint64 openWaitNs = 3'000'000'000;
 constexpr std::size_t frameBytes = sizeof(float);
-
-qint64 steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 QString unreachable()
 {

@@ -7,6 +7,8 @@
 // stream is killed, `failed` says why, once, and nothing more is recorded.
 #pragma once
 
+#include "sound/samplerate.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -22,7 +24,7 @@ struct PulseLibrary;
 
 class AudioInput {
 public:
-    static constexpr int sampleRate = 44100;
+    static constexpr int sampleRate = sound::sampleRate;
     // The frames the server gathers before it hands a fragment over.
     static constexpr int fragmentFrames = 256;
 

@@ -20,6 +20,13 @@ bool resolveSymbol(void *handle, const char *name, Function &function)
     return function != nullptr;
 }
 
+// In the resolveAll of loadLibraryOnce(), whose parameters are named `handle` and `library`: sets
+// the table's member `name` to the library's function of that name, or returns the name it lacks.
+// Each function is resolved under its own name, so that no name can pair with another's type.
+#define VINTROPE_RESOLVE(name)                                                                     \
+    if (!::sound::resolveSymbol(handle, #name, library.name))                                      \
+        return #name;
+
 // The table of the library file `fileName`, or nothing and why not: `noLibrary` when the file
 // does not load, `noFunction` with the name of the first function that `resolveAll(handle, table)`
 // did not find (it returns that name, or nullptr). Each file is loaded on the first call from any

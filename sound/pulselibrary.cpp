@@ -10,10 +10,6 @@ PulseLibrary::Loaded PulseLibrary::load(const QByteArray &fileName)
         QStringLiteral("PulseAudio のライブラリがありません (libpulse0)"),
         QStringLiteral("PulseAudio の関数がありません: %1"),
         [](void *handle, PulseLibrary &library) -> const char * {
-    // Each function under its own name, so that no name can pair with another's type.
-#define VINTROPE_RESOLVE(name)                                                                     \
-    if (!resolveSymbol(handle, #name, library.name))                                               \
-        return #name;
             VINTROPE_RESOLVE(pa_threaded_mainloop_new)
             VINTROPE_RESOLVE(pa_threaded_mainloop_free)
             VINTROPE_RESOLVE(pa_threaded_mainloop_start)
@@ -42,7 +38,6 @@ PulseLibrary::Loaded PulseLibrary::load(const QByteArray &fileName)
             VINTROPE_RESOLVE(pa_stream_set_read_callback)
             VINTROPE_RESOLVE(pa_stream_peek)
             VINTROPE_RESOLVE(pa_stream_drop)
-#undef VINTROPE_RESOLVE
             return nullptr;
         });
     return { library, reason };

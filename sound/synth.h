@@ -13,6 +13,7 @@
 
 #include "notation/concertpitch.h"
 #include "sound/clickvoice.h"
+#include "sound/samplerate.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,7 +29,7 @@ struct FluidSynthLibrary;
 
 class Synth {
 public:
-    static constexpr int sampleRate = 44100;
+    static constexpr int sampleRate = sound::sampleRate;
     // The FluidSynth of Debian's libfluidsynth3.
     static constexpr const char *installedFluidSynth = "libfluidsynth.so.3";
 
