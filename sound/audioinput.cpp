@@ -1,9 +1,7 @@
 #include "sound/audioinput.h"
 
 #include "sound/pulselibrary.h"
-#include "sound/steadyclock.h"
 
-#include <QThread>
 #include <vector>
 
 namespace sound {
@@ -37,20 +35,17 @@ AudioInput::Opened AudioInput::open(const PulseLibrary &pulse, Events events)
     pulse.pa_threaded_mainloop_unlock(input->m_loop);
     if (pulse.pa_threaded_mainloop_start(input->m_loop) < 0)
         return { nullptr, QStringLiteral("音声の入力を始められません") };
-    for (const qint64 until = steadyNowNs() + openWaitNs;;) {
-        pulse.pa_threaded_mainloop_lock(input->m_loop);
-        const bool ready = input->m_ready;
-        const bool ended = input->m_ended;
-        const QString reason = input->m_reason;
-        pulse.pa_threaded_mainloop_unlock(input->m_loop);
-        if (ready)
-            return { std::move(input), QString() };
-        if (ended)
-            return { nullptr, reason };
-        if (steadyNowNs() >= until)
-            return { nullptr, QStringLiteral("サウンドサーバーが応答しません") };
-        QThread::msleep(5);
-    }
+    pulse.pa_threaded_mainloop_lock(input->m_loop);
+    const bool settled = pulse.waitOnLoop(
+        input->m_loop, openWaitNs, [&input] { return input->m_ready || input->m_ended; });
+    const bool ready = input->m_ready && !input->m_ended;
+    const QString reason = input->m_reason;
+    pulse.pa_threaded_mainloop_unlock(input->m_loop);
+    if (ready)
+        return { std::move(input), QString() };
+    if (settled)
+        return { nullptr, reason };
+    return { nullptr, QStringLiteral("サウンドサーバーが応答しません") };
 }
 
 AudioInput::~AudioInput()
@@ -98,6 +93,8 @@ void AudioInput::fail(const QString &reason)
 void AudioInput::onContextState(pa_context *context, void *self)
 {
     auto *input = static_cast<AudioInput *>(self);
+    // Opening may be waiting for the connection.
+    input->m_pulse.pa_threaded_mainloop_signal(input->m_loop, 0);
     switch (input->m_pulse.pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
         input->startStream();
@@ -137,6 +134,7 @@ void AudioInput::startStream()
 void AudioInput::onStreamState(pa_stream *stream, void *self)
 {
     auto *input = static_cast<AudioInput *>(self);
+    input->m_pulse.pa_threaded_mainloop_signal(input->m_loop, 0);
     switch (input->m_pulse.pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         input->m_ready = true;

@@ -4,7 +4,6 @@
 #include "sound/steadyclock.h"
 #include "sound/synth.h"
 
-#include <QThread>
 #include <algorithm>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -54,14 +53,10 @@ AudioOutput::Opened AudioOutput::open(
         return { nullptr, QStringLiteral("音声の出力を始められません") };
     // The loading thread waits here, so that a server that answers is ready before the first
     // note; one that does not is tried again at the next sound.
-    for (const qint64 until = steadyNowNs() + openWaitNs; steadyNowNs() < until;) {
-        pa.pa_threaded_mainloop_lock(output->m_loop);
-        const bool settled = output->m_ready || output->m_attemptEnded;
-        pa.pa_threaded_mainloop_unlock(output->m_loop);
-        if (settled)
-            break;
-        QThread::msleep(5);
-    }
+    pa.pa_threaded_mainloop_lock(output->m_loop);
+    pa.waitOnLoop(output->m_loop, openWaitNs,
+        [&output] { return output->m_ready || output->m_attemptEnded; });
+    pa.pa_threaded_mainloop_unlock(output->m_loop);
     QString reason = output->problem();
     return { std::move(output), std::move(reason) };
 }
@@ -162,6 +157,8 @@ void AudioOutput::retryIfDue()
 void AudioOutput::onContextState(pa_context *context, void *self)
 {
     auto *output = static_cast<AudioOutput *>(self);
+    // Opening may be waiting for the connection.
+    output->m_pulse.pa_threaded_mainloop_signal(output->m_loop, 0);
     switch (output->m_pulse.pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
         output->startStream();
@@ -202,6 +199,7 @@ void AudioOutput::startStream()
 void AudioOutput::onStreamState(pa_stream *stream, void *self)
 {
     auto *output = static_cast<AudioOutput *>(self);
+    output->m_pulse.pa_threaded_mainloop_signal(output->m_loop, 0);
     switch (output->m_pulse.pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         output->m_ready = true;
