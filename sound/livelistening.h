@@ -11,14 +11,13 @@
 #include "sound/aubiolibrary.h"
 #include "sound/pulselibrary.h"
 #include "sound/soundinput.h"
+#include "sound/workthread.h"
 
 #include <QByteArray>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-
-class QThread;
 
 namespace sound {
 
@@ -48,8 +47,7 @@ private:
 
     QByteArray m_pulseFile;
     QByteArray m_aubioFile;
-    QThread *m_thread = nullptr;
-    QObject *m_worker = nullptr; // lives on m_thread: what is queued to it runs there
+    std::unique_ptr<WorkThread> m_thread;
     std::unique_ptr<Run> m_run;
     const PulseLibrary *m_pulse = nullptr;
     const AubioLibrary *m_aubio = nullptr;

@@ -11,6 +11,7 @@
 #include "sound/soundfont.h"
 #include "sound/soundoutput.h"
 #include "sound/synth.h"
+#include "sound/workthread.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -18,8 +19,6 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-
-class QThread;
 
 namespace sound {
 
@@ -62,7 +61,7 @@ private:
     QByteArray m_fluidSynth;
     QByteArray m_pulse;
     std::unique_ptr<Loading> m_loading;
-    QThread *m_thread = nullptr;
+    std::unique_ptr<WorkThread> m_loader;
     std::unique_ptr<Synth> m_synth;
     std::unique_ptr<AudioOutput> m_output;
     QString m_reason;

@@ -7,6 +7,7 @@
 #include "sound/soundfont.h"
 #include "sound/synth.h"
 #include "tests/support/formfixture.h"
+#include "tests/support/soundserver.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,78 +19,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A PulseAudio server of the test's own, with one null sink, on a socket in `dir`.
-class SoundServer {
-public:
-    explicit SoundServer(const QString &dir) : m_dir(dir) { }
-    ~SoundServer() { stop(); }
-
-    // Starts the server and points the program's clients at it; false when it does not start.
-    bool start()
-    {
-        const QString pulseaudio = QStandardPaths::findExecutable(u"pulseaudio"_s);
-        if (pulseaudio.isEmpty())
-            return false;
-        const QString socket = m_dir + u"/native"_s;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"PULSE_RUNTIME_PATH"_s, m_dir + u"/pulse"_s);
-        m_server.setProcessEnvironment(environment);
-        m_server.start(pulseaudio,
-            { u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"-L"_s,
-                u"module-null-sink sink_name=null"_s, u"-L"_s,
-                u"module-native-protocol-unix socket="_s + socket + u" auth-anonymous=1"_s });
-        if (!m_server.waitForStarted())
-            return false;
-        qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + socket));
-        QDeadlineTimer until(5000);
-        while (!until.hasExpired() && !answers())
-            QTest::qWait(50);
-        return answers();
-    }
-    void stop()
-    {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(m_server.processId()), SIGCONT);
-        m_server.kill();
-        m_server.waitForFinished();
-    }
-    // Stops the server's process, as a machine that stalls it for a while does, and resumes it.
-    void pause() const { ::kill(pid_t(m_server.processId()), SIGSTOP); }
-    void resume() const { ::kill(pid_t(m_server.processId()), SIGCONT); }
-
-    // Records the null sink's monitor for `ms` milliseconds; its samples, 16-bit mono at 44.1 kHz.
-    QList<qint16> record(int ms) const
-    {
-        QProcess parec;
-        parec.start(recorder(),
-            { u"-d"_s, u"null.monitor"_s, u"--raw"_s, u"--format=s16le"_s, u"--rate=44100"_s,
-                u"--channels=1"_s, u"--latency-msec=2"_s });
-        if (!parec.waitForStarted())
-            return {};
-        QTest::qWait(ms);
-        parec.terminate();
-        parec.waitForFinished();
-        const QByteArray bytes = parec.readAllStandardOutput();
-        QList<qint16> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.constData(), std::size_t(samples.size()) * 2);
-        return samples;
-    }
-
-private:
-    static QString recorder() { return QStandardPaths::findExecutable(u"parec"_s); }
-    bool answers() const
-    {
-        QProcess pactl;
-        pactl.start(QStandardPaths::findExecutable(u"pactl"_s), { u"info"_s });
-        return pactl.waitForFinished() && pactl.exitStatus() == QProcess::NormalExit
-            && pactl.exitCode() == 0;
-    }
-
-    QString m_dir;
-    QProcess m_server;
-};
 
 // The main window with its live sound.
 struct LiveWindow {
