@@ -76,14 +76,15 @@ void AudioInput::connect()
     }
     m_pulse.pa_context_set_state_callback(m_context, &AudioInput::onContextState, this);
     if (m_pulse.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        fail(unreachable());
+        fail(unreachable(), m_pulse.failureOf(m_context));
 }
 
-void AudioInput::fail(const QString &reason)
+void AudioInput::fail(const QString &sentence, const QString &cause)
 {
     if (m_ended)
         return;
     m_ended = true;
+    const QString reason = cause.isEmpty() ? sentence : sentence + u'\n' + cause;
     m_reason = reason;
     // Before the stream was ready, opening reports the reason itself.
     if (m_ready && m_events.failed)
@@ -101,8 +102,9 @@ void AudioInput::onContextState(pa_context *context, void *self)
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-        input->fail(input->m_ready ? QStringLiteral("サウンドサーバーとの接続が切れました")
-                                   : unreachable());
+        input->fail(
+            input->m_ready ? QStringLiteral("サウンドサーバーとの接続が切れました") : unreachable(),
+            input->m_pulse.failureOf(context));
         break;
     default:
         break;
@@ -128,7 +130,8 @@ void AudioInput::startStream()
     m_pulse.pa_stream_set_state_callback(m_stream, &AudioInput::onStreamState, this);
     m_pulse.pa_stream_set_read_callback(m_stream, &AudioInput::onReadable, this);
     if (m_pulse.pa_stream_connect_record(m_stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY) < 0)
-        fail(QStringLiteral("マイクがありません (入力の機器が見つかりません)"));
+        fail(QStringLiteral("マイクがありません (入力の機器が見つかりません)"),
+            m_pulse.failureOf(m_context));
 }
 
 void AudioInput::onStreamState(pa_stream *stream, void *self)
@@ -142,7 +145,8 @@ void AudioInput::onStreamState(pa_stream *stream, void *self)
     case PA_STREAM_FAILED:
         input->fail(input->m_ready
                 ? QStringLiteral("マイクの入力が止まりました")
-                : QStringLiteral("マイクがありません (入力の機器が見つかりません)"));
+                : QStringLiteral("マイクがありません (入力の機器が見つかりません)"),
+            input->m_pulse.failureOf(input->m_context));
         break;
     case PA_STREAM_TERMINATED:
         input->fail(QStringLiteral("マイクの入力が止まりました"));

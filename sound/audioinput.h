@@ -57,7 +57,9 @@ private:
     // The input thread's own, with the main loop's lock held:
     void connect();
     void startStream();
-    void fail(const QString &reason);
+    // Recording cannot go on: `sentence` says why in Japanese, `cause` in the server library's
+    // words, on a line of its own after it.
+    void fail(const QString &sentence, const QString &cause = QString());
     static void onContextState(pa_context *context, void *self);
     static void onStreamState(pa_stream *stream, void *self);
     static void onReadable(pa_stream *stream, std::size_t bytes, void *self);

@@ -90,9 +90,13 @@ void AudioOutput::silence()
 QString AudioOutput::problem() const
 {
     if (!m_ready) {
-        return m_failure == Failure::Lost
+        QString reason = m_failure == Failure::Lost
             ? QStringLiteral("音声の出力が止まりました (サーバーとの接続が切れました)")
             : QStringLiteral("音声の出力先がありません (PulseAudio に接続できません)");
+        const std::lock_guard lock(m_causeMutex);
+        if (!m_cause.isEmpty())
+            reason += u'\n' + m_cause;
+        return reason;
     }
     if (!m_corked && steadyNowNs() - m_lastWriteNs > stallNs)
         return QStringLiteral("音声の出力が止まりました (サーバーが応答しません)");
@@ -137,8 +141,9 @@ void AudioOutput::connect()
         return;
     m_pulse.pa_context_set_state_callback(m_context, &AudioOutput::onContextState, this);
     if (m_pulse.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        const QString cause = m_pulse.failureOf(m_context);
         release();
-        m_attemptEnded = true;
+        lose(cause);
     }
 }
 
@@ -166,7 +171,7 @@ void AudioOutput::onContextState(pa_context *context, void *self)
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
         // Released at the next attempt, not inside the context's own callback.
-        output->lose();
+        output->lose(output->m_pulse.failureOf(context));
         break;
     default:
         break;
@@ -213,15 +218,19 @@ void AudioOutput::onStreamState(pa_stream *stream, void *self)
         break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
-        output->lose();
+        output->lose(output->m_pulse.failureOf(output->m_context));
         break;
     default:
         break;
     }
 }
 
-void AudioOutput::lose()
+void AudioOutput::lose(const QString &cause)
 {
+    {
+        const std::lock_guard lock(m_causeMutex);
+        m_cause = cause;
+    }
     const bool wasReady = m_ready.exchange(false);
     m_attemptEnded = true;
     if (m_everConnected)

@@ -120,11 +120,20 @@ void LiveListening::counted(int frames)
 
 void LiveListening::take(int run, bool final, std::function<void()> say)
 {
+    handOver([this, run, final, say = std::move(say)] {
+        // After a stop, only the last note of the run still comes.
+        if (run == m_runNumber && (m_listening || final))
+            say();
+    });
+}
+
+void LiveListening::handOver(std::function<void()> say)
+{
     bool first = false;
     {
         const std::lock_guard lock(m_heardMutex);
         first = m_heard.empty();
-        m_heard.push_back({ run, final, std::move(say) });
+        m_heard.push_back(std::move(say));
     }
     // One call on the GUI thread says all that is queued by then.
     if (first)
@@ -133,31 +142,25 @@ void LiveListening::take(int run, bool final, std::function<void()> say)
 
 void LiveListening::handOverHeard()
 {
-    std::deque<Heard> heard;
+    std::deque<std::function<void()>> heard;
     {
         const std::lock_guard lock(m_heardMutex);
         heard.swap(m_heard);
     }
-    for (const Heard &said : heard) {
-        // After a stop, only the last note of the run still comes.
-        if (said.run == m_runNumber && (m_listening || said.final))
-            said.say();
-    }
+    for (const std::function<void()> &say : heard)
+        say();
 }
 
 void LiveListening::fail(int run, const QString &reason)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, run, reason] {
-            if (run != m_runNumber || !m_listening)
-                return;
-            m_listening = false;
-            ++m_runNumber;
-            m_thread->post([this] { stopRun(); });
-            emit failed(reason);
-        },
-        Qt::QueuedConnection);
+    handOver([this, run, reason] {
+        if (run != m_runNumber || !m_listening)
+            return;
+        m_listening = false;
+        ++m_runNumber;
+        m_thread->post([this] { stopRun(); });
+        emit failed(reason);
+    });
 }
 
 } // namespace sound

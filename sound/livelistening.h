@@ -42,6 +42,8 @@ private:
     // From the input thread: what run `run` heard, queued for the GUI thread, where it is said
     // if that run is still the latest.
     void take(int run, bool final, std::function<void()> say);
+    // Queues `say` for the GUI thread, which runs it at the next hand-over.
+    void handOver(std::function<void()> say);
     void fail(int run, const QString &reason);
     void counted(int frames);
 
@@ -56,14 +58,10 @@ private:
     int m_runNumber = 0;
     bool m_listening = false;
 
-    // What the input heard and the GUI thread has not said yet.
-    struct Heard {
-        int run;
-        bool final; // the run's last note, said even after a stop
-        std::function<void()> say;
-    };
+    // What the input heard and the GUI thread has not said yet, each checking there whether its
+    // run is still the one to say it.
     std::mutex m_heardMutex;
-    std::deque<Heard> m_heard;
+    std::deque<std::function<void()>> m_heard;
 
     // The input's clock: frames heard, and when the latest came on the steady clock.
     mutable std::mutex m_clockMutex;

@@ -3,7 +3,6 @@
 #include "sound/audiooutput.h"
 #include "sound/synth.h"
 
-#include <QThread>
 #include <QTimer>
 
 namespace sound {
@@ -66,7 +65,7 @@ LiveSound::~LiveSound()
 void LiveSound::start()
 {
     m_loading = std::make_unique<Loading>();
-    m_loader = std::make_unique<WorkThread>(QThread::LowPriority);
+    m_loader = std::make_unique<WorkThread>();
     m_loader->post([findSoundfonts = m_findSoundfonts, fluidSynth = m_fluidSynth, pulse = m_pulse,
                        sound = this, loading = m_loading.get()] {
         load(findSoundfonts, fluidSynth, pulse, sound, *loading);

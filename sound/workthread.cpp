@@ -2,22 +2,41 @@
 
 namespace sound {
 
-WorkThread::WorkThread(QThread::Priority priority)
-{
-    m_worker.moveToThread(&m_thread);
-    m_thread.start(priority);
-}
+WorkThread::WorkThread() : m_thread([this] { run(); }) { }
 
 WorkThread::~WorkThread()
 {
-    // Queued behind the work handed over, which it lets run first.
-    post([] { QThread::currentThread()->quit(); });
-    m_thread.wait();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ending = true;
+    }
+    m_handed.notify_one();
+    m_thread.join();
 }
 
 void WorkThread::post(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(&m_worker, std::move(work), Qt::QueuedConnection);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_work.push_back(std::move(work));
+    }
+    m_handed.notify_one();
+}
+
+void WorkThread::run()
+{
+    for (;;) {
+        std::function<void()> next;
+        {
+            std::unique_lock lock(m_mutex);
+            m_handed.wait(lock, [this] { return m_ending || !m_work.empty(); });
+            if (m_work.empty())
+                return;
+            next = std::move(m_work.front());
+            m_work.pop_front();
+        }
+        next();
+    }
 }
 
 } // namespace sound

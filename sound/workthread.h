@@ -2,17 +2,22 @@
 // order it was handed: loading the synth and the output after the window's first paint, opening
 // and closing the microphone. The GUI thread hands work over and never waits for it, except as
 // the thread ends, which runs all the work handed over before.
+//
+// The thread and its queue are the standard library's rather than Qt's event loop, so that
+// ThreadSanitizer sees each hand-over and the thread's end (Qt's own locks are invisible to it).
 #pragma once
 
-#include <QObject>
-#include <QThread>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace sound {
 
 class WorkThread {
 public:
-    explicit WorkThread(QThread::Priority priority = QThread::InheritPriority);
+    WorkThread();
     // Runs the work handed over, then ends the thread.
     ~WorkThread();
     WorkThread(const WorkThread &) = delete;
@@ -21,8 +26,13 @@ public:
     void post(std::function<void()> work);
 
 private:
-    QThread m_thread;
-    QObject m_worker; // lives on m_thread: what is queued to it runs there
+    void run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_handed;
+    std::deque<std::function<void()>> m_work;
+    bool m_ending = false;
+    std::thread m_thread; // last: it starts once the queue is there
 };
 
 } // namespace sound

@@ -79,26 +79,35 @@ void SoundFailuresTest::silent_data()
     QTest::addColumn<QStringList>("soundfonts");
     QTest::addColumn<QByteArray>("fluidSynth");
     QTest::addColumn<QString>("reason");
+    // How the cause that follows on the reason's second line ends; empty where the program itself
+    // found the fault and there is no second line.
+    QTest::addColumn<QString>("cause");
 
     const QString notSoundfont = m_dir.filePath(u"notes.sf2"_s);
     const QString missing = m_dir.filePath(u"missing.sf2"_s);
     const QByteArray installed = sound::Synth::installedFluidSynth;
+    const QString missingLibrary = m_dir.filePath(u"libfluidsynth.so.3"_s);
     QTest::newRow("FluidSynth library missing")
-        << sound::systemSoundfonts() << QFile::encodeName(m_dir.filePath(u"libfluidsynth.so.3"_s))
-        << u"FluidSynth がありません (libfluidsynth3)"_s;
+        << sound::systemSoundfonts() << QFile::encodeName(missingLibrary)
+        << u"FluidSynth がありません (libfluidsynth3)"_s
+        << missingLibrary + u": cannot open shared object file: No such file or directory"_s;
     // The C library loads, but holds none of FluidSynth's functions.
     QTest::newRow("library without FluidSynth's functions")
         << sound::systemSoundfonts() << QByteArray("libc.so.6")
-        << u"FluidSynth の関数がありません: new_fluid_settings"_s;
+        << u"FluidSynth の関数がありません: new_fluid_settings"_s
+        << u"libc.so.6: undefined symbol: new_fluid_settings"_s;
     QTest::newRow("no soundfont installed")
-        << QStringList() << installed << u"サウンドフォントがありません (fluid-soundfont-gm)"_s;
+        << QStringList() << installed << u"サウンドフォントがありません (fluid-soundfont-gm)"_s
+        << QString();
     QTest::newRow("soundfont file missing")
-        << QStringList { missing } << installed << u"サウンドフォントがありません: "_s + missing;
+        << QStringList { missing } << installed << u"サウンドフォントがありません: "_s + missing
+        << QString();
     QTest::newRow("file that is not a soundfont")
         << QStringList { notSoundfont } << installed
-        << u"サウンドフォントではありません: "_s + notSoundfont;
-    QTest::newRow("no audio server") << sound::systemSoundfonts() << installed
-                                     << u"音声の出力先がありません (PulseAudio に接続できません)"_s;
+        << u"サウンドフォントではありません: "_s + notSoundfont << QString();
+    QTest::newRow("no audio server")
+        << sound::systemSoundfonts() << installed
+        << u"音声の出力先がありません (PulseAudio に接続できません)"_s << u"Connection refused"_s;
 }
 
 void SoundFailuresTest::silent()
@@ -106,6 +115,7 @@ void SoundFailuresTest::silent()
     QFETCH(QStringList, soundfonts);
     QFETCH(QByteArray, fluidSynth);
     QFETCH(QString, reason);
+    QFETCH(QString, cause);
 
     qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + m_dir.filePath(u"no-server"_s)));
     auto *live = new sound::LiveSound([soundfonts] { return soundfonts; }, fluidSynth);
@@ -113,8 +123,13 @@ void SoundFailuresTest::silent()
     QVERIFY(window.showActive());
     live->start();
     QTRY_VERIFY(!live->silenceReason().isEmpty());
-    QCOMPARE(live->silenceReason(), reason);
-    checkWindowGoesOn(window, reason);
+    // The program's sentence, then the cause in the words of what failed.
+    const QString shown = live->silenceReason();
+    QCOMPARE(shown.section(u'\n', 0, 0), reason);
+    const QString causeShown = shown.section(u'\n', 1);
+    QVERIFY2(cause.isEmpty() ? causeShown.isEmpty() : causeShown.endsWith(cause),
+        qPrintable(causeShown));
+    checkWindowGoesOn(window, shown);
 }
 
 void SoundFailuresTest::serverKilledWhilePlaying()
@@ -132,7 +147,8 @@ void SoundFailuresTest::serverKilledWhilePlaying()
     window.trigger("play1");
     QTest::qWait(100);
     server.stop();
-    const QString reason = u"音声の出力が止まりました (サーバーとの接続が切れました)"_s;
+    const QString reason
+        = u"音声の出力が止まりました (サーバーとの接続が切れました)\nConnection terminated"_s;
     QTRY_COMPARE_WITH_TIMEOUT(live->silenceReason(), reason, 5000);
     QCOMPARE(window.prompts->log, QStringList());
     // Playback ended with the sound: no note stays marked as playing.
@@ -187,8 +203,8 @@ void SoundFailuresTest::soundComesBackWithTheServer()
     sound::LiveSound *live = sounding.live;
 
     server.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        live->silenceReason(), u"音声の出力が止まりました (サーバーとの接続が切れました)"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(live->silenceReason(),
+        u"音声の出力が止まりました (サーバーとの接続が切れました)\nConnection terminated"_s, 5000);
     server = std::make_unique<SoundServer>(dir);
     QVERIFY(server->start());
     // A try at most every few seconds, each started by a sound.
