@@ -1,7 +1,6 @@
 #include "app/Unit1.h"
 
 #include "app/applicationtitle.h"
-#include "app/heardentry.h"
 #include "app/soundstart.h"
 #include "app/tuneimport.h"
 #include "charts/chartmodes.h"
@@ -25,10 +24,12 @@
 #include "notation/marks.h"
 #include "play/scoreplayer.h"
 #include "score/editcommands.h"
+#include "score/entryplan.h"
 #include "score/notetoken.h"
 #include "score/scoremarks.h"
 #include "score/transposecommand.h"
 #include "score/westerntab.h"
+#include "session/session.h"
 #include "sound/livelistening.h"
 #include "sound/livesound.h"
 
@@ -111,6 +112,7 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
     std::unique_ptr<sound::SoundInput> input, QWidget *parent)
     : QMainWindow(parent),
       m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>(this)),
+      m_session(std::make_unique<session::Session>()),
       m_input(input ? std::move(input) : std::make_unique<sound::LiveListening>())
 {
     setObjectName(QStringLiteral("Form1"));
@@ -126,10 +128,14 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
         startSoundAfterFirstPaint(*live, *this);
         sound = std::move(live);
     }
-    m_player = std::make_unique<play::ScorePlayer>(std::move(sound), *Memo1, *m_prompts, title());
-    m_listening = std::make_unique<listen::Listening>(*m_input, m_player->output(), *Memo1, *SG1,
-        *m_prompts, title(),
-        [this](const QList<listen::WrittenStep> &steps) { enterHeard(*Memo1, steps, *m_prompts); });
+    m_player = std::make_unique<play::ScorePlayer>(
+        std::move(sound), *m_session, *Memo1, *m_prompts, title());
+    m_listening = std::make_unique<listen::Listening>(*m_input, m_player->output(), *m_session,
+        *Memo1, *SG1, *m_prompts, title(), [this](const notation::EntryPlan &heard) {
+            score::enterPlan(
+                *Memo1, heard, *m_prompts, QStringLiteral("聞こえた音を書いています…"));
+        });
+    connect(Memo1, &Memo::aboutToEdit, m_session.get(), &session::Session::aboutToEditScore);
     createMenus();
     OpenDialog1 = std::make_unique<FileDialog>(
         *m_prompts, UserPrompts::FileMode::Open, dialogFilter, QStringLiteral("*.txt"));
@@ -185,9 +191,11 @@ void TForm1::createControls()
     clientLayout->addWidget(Memo1, 1);
     clientLayout->addWidget(Panel1);
 
-    Button7 = addButton("Button7", QStringLiteral("Over"), &TForm1::Button7Click, 8, 4);
+    Button7 = addButton(
+        "Button7", QStringLiteral("Over"), &TForm1::Button7Click, 8, 4, ScoreUse::LeavesText);
     Button7->setToolTip(QStringLiteral("Over Blow & Draw による半音上げ"));
-    Button8 = addButton("Button8", QStringLiteral("Bend"), &TForm1::Button8Click, 8, 28);
+    Button8 = addButton(
+        "Button8", QStringLiteral("Bend"), &TForm1::Button8Click, 8, 28, ScoreUse::LeavesText);
     Button8->setToolTip(QStringLiteral("Blow & Draw Bend による半音下げ"));
     Button5 = addButton("Button5", QStringLiteral("改行"), &TForm1::Button5Click, 8, 52);
     Button1 = addButton("Button1", QStringLiteral("Button1"), nullptr, 60, 4);
@@ -195,7 +203,8 @@ void TForm1::createControls()
     Button1->setEnabled(false);
     Button9 = addButton("Button9", QStringLiteral("説明"), &TForm1::Button9Click, 60, 28);
     Button9->setToolTip(QStringLiteral("説明文の挿入"));
-    Button6 = addButton("Button6", QStringLiteral("コピー"), &TForm1::Button6Click, 60, 52);
+    Button6 = addButton(
+        "Button6", QStringLiteral("コピー"), &TForm1::Button6Click, 60, 52, ScoreUse::LeavesText);
     Button6->setToolTip(QStringLiteral("作成文書をすべてコピー"));
     SpeedButton1 = addSpeedButton("SpeedButton1", QStringLiteral(":/eighth_note.xpm"),
         QStringLiteral("8分音符"), &TForm1::SpeedButton1Click, 112, 4);
@@ -204,7 +213,8 @@ void TForm1::createControls()
     SpeedButton3 = addSpeedButton("SpeedButton3", QStringLiteral(":/half_note.xpm"),
         QStringLiteral("2分音符"), &TForm1::SpeedButton3Click, 112, 52);
     Button4 = addButton("Button4", QStringLiteral("開く"), &TForm1::Button4Click, 168, 4);
-    Button3 = addButton("Button3", QStringLiteral("保存"), &TForm1::Button3Click, 168, 28);
+    Button3 = addButton(
+        "Button3", QStringLiteral("保存"), &TForm1::Button3Click, 168, 28, ScoreUse::LeavesText);
     Button2 = addButton("Button2", QStringLiteral("終了"), &TForm1::Button2Click, 168, 52);
 
     setTabOrder(Memo1, SG1);
@@ -216,15 +226,15 @@ void TForm1::createControls()
     }
 }
 
-QPushButton *TForm1::addButton(
-    const char *name, const QString &caption, void (TForm1::*handler)(), int left, int top)
+QPushButton *TForm1::addButton(const char *name, const QString &caption, void (TForm1::*handler)(),
+    int left, int top, ScoreUse use)
 {
     auto *button = new QPushButton(caption, Panel2);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(caption);
     button->setGeometry(QRect(QPoint(left, top), pushButtonSize));
     if (handler)
-        connect(button, &QPushButton::clicked, this, [this, handler] { run(handler); });
+        connect(button, &QPushButton::clicked, this, [this, handler, use] { run(use, handler); });
     return button;
 }
 
@@ -248,28 +258,32 @@ void TForm1::createMenus()
     file->setObjectName(QStringLiteral("File1"));
     addMenuItem(file, "Load1", QStringLiteral("開く(&Open)"), &TForm1::Load1Click);
     addMenuItem(file, "import1", QStringLiteral("読み込み(&Import)..."), &TForm1::import1Click);
-    addMenuItem(file, "Save1", QStringLiteral("保存(&Save)"), &TForm1::Save1Click);
+    addMenuItem(
+        file, "Save1", QStringLiteral("保存(&Save)"), &TForm1::Save1Click, ScoreUse::LeavesText);
     QMenu *exportMenu = file->addMenu(QStringLiteral("書き出し(&Export)"));
     exportMenu->setObjectName(QStringLiteral("export1"));
     exportMenu->menuAction()->setObjectName(QStringLiteral("export1"));
     addMenuItem(exportMenu, "exportMusicXml1", QStringLiteral("MusicXML(&M)..."),
-        &TForm1::exportMusicXml1Click);
-    addMenuItem(
-        exportMenu, "exportMidi1", QStringLiteral("MIDI(&I)..."), &TForm1::exportMidi1Click);
-    addMenuItem(exportMenu, "exportPdf1", QStringLiteral("PDF(&D)..."), &TForm1::exportPdf1Click);
-    addMenuItem(file, "print1", QStringLiteral("印刷(&Print)..."), &TForm1::print1Click);
+        &TForm1::exportMusicXml1Click, ScoreUse::LeavesText);
+    addMenuItem(exportMenu, "exportMidi1", QStringLiteral("MIDI(&I)..."), &TForm1::exportMidi1Click,
+        ScoreUse::LeavesText);
+    addMenuItem(exportMenu, "exportPdf1", QStringLiteral("PDF(&D)..."), &TForm1::exportPdf1Click,
+        ScoreUse::LeavesText);
+    addMenuItem(file, "print1", QStringLiteral("印刷(&Print)..."), &TForm1::print1Click,
+        ScoreUse::LeavesText);
     addMenuItem(file, "eXit1", QStringLiteral("終了(e&Xit)"), &TForm1::eXit1Click);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&Edit)"));
     edit->setObjectName(QStringLiteral("Edit1"));
     addMenuItem(edit, "Cut1", QStringLiteral("切り取り(cu&T)"), &TForm1::Cut1Click);
-    addMenuItem(edit, "Copy2", QStringLiteral("コピー(&Copy)"), &TForm1::Copy2Click);
+    addMenuItem(
+        edit, "Copy2", QStringLiteral("コピー(&Copy)"), &TForm1::Copy2Click, ScoreUse::LeavesText);
     addMenuItem(edit, "Past1", QStringLiteral("貼付け(&Past)"), &TForm1::Past1Click);
     addMenuItem(edit, "Delete1", QStringLiteral("削除(&Delete)"), &TForm1::Delete1Click);
-    addMenuItem(
-        edit, "Selectall1", QStringLiteral("全選択(&Select all)"), &TForm1::Selectall1Click);
-    addMenuItem(
-        edit, "copyWestern1", QStringLiteral("欧米式タブでコピー(&W)"), &TForm1::copyWestern1Click);
+    addMenuItem(edit, "Selectall1", QStringLiteral("全選択(&Select all)"), &TForm1::Selectall1Click,
+        ScoreUse::LeavesText);
+    addMenuItem(edit, "copyWestern1", QStringLiteral("欧米式タブでコピー(&W)"),
+        &TForm1::copyWestern1Click, ScoreUse::LeavesText);
     addMenuItem(edit, "pasteWestern1", QStringLiteral("欧米式タブを貼付け(&V)"),
         &TForm1::pasteWestern1Click);
     addMenuItem(edit, "transpose1", QStringLiteral("移調(&R)..."), &TForm1::transpose1Click);
@@ -284,7 +298,8 @@ void TForm1::createMenus()
 
     QMenu *other = menuBar()->addMenu(QStringLiteral("その他(&H)"));
     other->setObjectName(QStringLiteral("H1"));
-    addMenuItem(other, "About1", QStringLiteral("&About"), &TForm1::About1Click);
+    addMenuItem(
+        other, "About1", QStringLiteral("&About"), &TForm1::About1Click, ScoreUse::LeavesText);
 }
 
 void TForm1::createPlayMenu()
@@ -303,12 +318,14 @@ void TForm1::createPlayMenu()
     connect(
         &m_player->output(), &sound::SoundOutput::reasonChanged, this, &TForm1::showSilenceReason);
     addMenuItem(play, "play1", QStringLiteral("再生(&Play)"), &TForm1::play1Click);
-    addMenuItem(play, "stop1", QStringLiteral("停止(&Stop)"), &TForm1::stop1Click);
+    addMenuItem(
+        play, "stop1", QStringLiteral("停止(&Stop)"), &TForm1::stop1Click, ScoreUse::LeavesText);
     clickSound1 = play->addAction(QStringLiteral("クリックで音を出す(&Click)"));
     clickSound1->setObjectName(QStringLiteral("clickSound1"));
     clickSound1->setCheckable(true);
     clickSound1->setChecked(true);
-    addMenuItem(play, "tempo1", QStringLiteral("テンポ(&Tempo)..."), &TForm1::tempo1Click);
+    addMenuItem(play, "tempo1", QStringLiteral("テンポ(&Tempo)..."), &TForm1::tempo1Click,
+        ScoreUse::LeavesText);
 
     QMenu *keys = play->addMenu(QStringLiteral("ハーモニカのキー(&Key)"));
     keys->setObjectName(QStringLiteral("harpKey1"));
@@ -320,23 +337,28 @@ void TForm1::createPlayMenu()
         action->setObjectName(
             u"harpKey" + QString(name).replace(u'#', QStringLiteral("Sharp")) + u'1');
         action->setCheckable(true);
-        action->setChecked(key.semitones == 0);
+        action->setChecked(key.semitones == m_session->semitones());
+        connect(m_session.get(), &session::Session::semitonesChanged, action,
+            [action, semitones = key.semitones](int now) { action->setChecked(now == semitones); });
         keyGroup->addAction(action);
-        connect(action, &QAction::triggered, this,
-            [this, semitones = key.semitones] { run(&TForm1::harpKey1Click, semitones); });
+        connect(action, &QAction::triggered, this, [this, semitones = key.semitones] {
+            run(ScoreUse::LeavesText, &TForm1::harpKey1Click, semitones);
+        });
     }
 
-    listen1 = addMenuItem(
-        play, "listen1", QStringLiteral("聴いて書く(&Listen)"), &TForm1::listen1Click);
+    listen1 = addMenuItem(play, "listen1", QStringLiteral("聴いて書く(&Listen)"),
+        &TForm1::listen1Click, ScoreUse::LeavesText);
     listen1->setCheckable(true);
     connect(m_listening.get(), &listen::Listening::stopped, listen1,
         [this] { listen1->setChecked(false); });
 
-    metronome1 = addMenuItem(
-        play, "metronome1", QStringLiteral("メトロノーム(&Metronome)"), &TForm1::metronome1Click);
+    metronome1 = addMenuItem(play, "metronome1", QStringLiteral("メトロノーム(&Metronome)"),
+        &TForm1::metronome1Click, ScoreUse::LeavesText);
     metronome1->setCheckable(true);
-    addMenuItem(
-        play, "concertPitch1", QStringLiteral("基準ピッチ(&A)..."), &TForm1::concertPitch1Click);
+    metronome1->setChecked(m_session->isMetronomeOn());
+    connect(m_session.get(), &session::Session::metronomeChanged, metronome1, &QAction::setChecked);
+    addMenuItem(play, "concertPitch1", QStringLiteral("基準ピッチ(&A)..."),
+        &TForm1::concertPitch1Click, ScoreUse::LeavesText);
 }
 
 void TForm1::showSilenceReason()
@@ -353,17 +375,22 @@ void TForm1::showMicrophoneReason(const QString &reason)
 }
 
 QAction *TForm1::addMenuItem(
-    QMenu *menu, const char *name, const QString &caption, void (TForm1::*handler)())
+    QMenu *menu, const char *name, const QString &caption, void (TForm1::*handler)(), ScoreUse use)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
+    connect(action, &QAction::triggered, this, [this, handler, use] { run(use, handler); });
     return action;
 }
 
 void TForm1::showError(const QString &message)
 {
     m_prompts->showError(title(), message);
+}
+
+void TForm1::passEditGate()
+{
+    m_session->aboutToEditScore();
 }
 
 void TForm1::FormCreate()
@@ -383,7 +410,6 @@ void TForm1::ShowMajorChart()
 
 void TForm1::SG1SelectCell(int ACol, int ARow)
 {
-    stopListening();
     const QString token = score::noteToken(*SG1, ACol, ARow);
     score::enterNote(*Memo1, token);
     if (clickSound1->isChecked())
@@ -392,31 +418,26 @@ void TForm1::SG1SelectCell(int ACol, int ARow)
 
 void TForm1::SpeedButton1Click()
 {
-    stopListening();
     score::appendToLastLine(*Memo1, notation::eighthNote);
 }
 
 void TForm1::SpeedButton2Click()
 {
-    stopListening();
     score::appendToLastLine(*Memo1, notation::quarterNote);
 }
 
 void TForm1::SpeedButton3Click()
 {
-    stopListening();
     score::appendToLastLine(*Memo1, notation::halfNote);
 }
 
 void TForm1::Button5Click()
 {
-    stopListening();
     score::addLineBreak(*Memo1);
 }
 
 void TForm1::Button9Click()
 {
-    stopListening();
     score::addExplanation(*Memo1, Button8->toolTip(), Button7->toolTip());
 }
 
@@ -427,7 +448,6 @@ void TForm1::Button6Click()
 
 void TForm1::Cut1Click()
 {
-    stopListening();
     Memo1->cut();
 }
 
@@ -438,13 +458,11 @@ void TForm1::Copy2Click()
 
 void TForm1::Past1Click()
 {
-    stopListening();
     Memo1->paste();
 }
 
 void TForm1::Delete1Click()
 {
-    stopListening();
     score::deleteSelection(*Memo1);
 }
 
@@ -460,32 +478,27 @@ void TForm1::copyWestern1Click()
 
 void TForm1::pasteWestern1Click()
 {
-    stopListening();
     score::pasteWesternTab(
         *Memo1, charts::keyMode(*Button1).value_or(notation::KeyMode::Major), *m_prompts, title());
 }
 
 void TForm1::transpose1Click()
 {
-    stopListening();
     score::transposeNotes(*Memo1, *m_prompts, title());
 }
 
 void TForm1::rest1Click()
 {
-    stopListening();
     score::enterRest(*Memo1);
 }
 
 void TForm1::maJor1Click()
 {
-    stopListening();
     charts::switchToMajor(*SG1, *Button1, *Memo1);
 }
 
 void TForm1::miNor1Click()
 {
-    stopListening();
     charts::switchToMinor(*SG1, *Button1, *Memo1);
 }
 
@@ -513,17 +526,15 @@ void TForm1::About1Click()
 
 void TForm1::Load1Click()
 {
-    stopListening();
     if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); }))
         OpenScore();
 }
 
 void TForm1::import1Click()
 {
-    stopListening();
     if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); }))
         if (auto facts
-            = importTune({ *Memo1, *ImportDialog1, *SaveDialog1, *m_prompts, *m_player, title() }))
+            = importTune({ *Memo1, *ImportDialog1, *SaveDialog1, *m_prompts, *m_session, title() }))
             m_importedTune = std::move(facts);
 }
 
@@ -554,27 +565,27 @@ exports::Meter TForm1::exportMeter() const
 
 void TForm1::exportMusicXml1Click()
 {
-    const QString scoreName = SaveDialog1->FileName();
+    const QString scoreName = scoreFileName();
     files::exportScore(*m_prompts, musicXmlExport, scoreName, [&](QIODevice &device) {
         const QString text = Memo1->text();
         const auto progress = m_prompts->showProgress(exportingMusicXml, text.size());
         return exports::writeScoreAsMusicXml(device, text, exportTitle(scoreName),
-            m_player->tempo(), m_player->semitones(), *progress, exportMeter());
+            m_session->tempo(), m_session->semitones(), *progress, exportMeter());
     });
 }
 
 void TForm1::exportMidi1Click()
 {
-    files::exportScore(*m_prompts, midiExport, SaveDialog1->FileName(), [this](QIODevice &device) {
-        device.write(exports::scoreAsMidi(Memo1->text(), m_player->tempo(), m_player->semitones(),
-            exportTitle(SaveDialog1->FileName()), exportMeter()));
+    files::exportScore(*m_prompts, midiExport, scoreFileName(), [this](QIODevice &device) {
+        device.write(exports::scoreAsMidi(Memo1->text(), m_session->tempo(), m_session->semitones(),
+            exportTitle(scoreFileName()), exportMeter()));
         return true;
     });
 }
 
 void TForm1::exportPdf1Click()
 {
-    files::exportScore(*m_prompts, pdfExport, SaveDialog1->FileName(), [&](QIODevice &device) {
+    files::exportScore(*m_prompts, pdfExport, scoreFileName(), [&](QIODevice &device) {
         const QString text = Memo1->text();
         const auto progress = m_prompts->showProgress(exportingPdf, 2 * text.size());
         return exports::writeScoreAsPdf(device, text, printedHeading(), *progress);
@@ -596,10 +607,15 @@ void TForm1::print1Click()
     exports::paintScore(printer, text, heading, steps);
 }
 
+QString TForm1::scoreFileName() const
+{
+    return SaveDialog1->FileName();
+}
+
 exports::ScoreHeading TForm1::printedHeading() const
 {
-    return { exports::scoreTitle(SaveDialog1->FileName()), m_player->tempo(),
-        notation::harmonicaKeyName(m_player->semitones()) };
+    return { exports::scoreTitle(scoreFileName()), m_session->tempo(),
+        notation::harmonicaKeyName(m_session->semitones()) };
 }
 
 void TForm1::eXit1Click()
@@ -614,7 +630,6 @@ void TForm1::Button2Click()
 
 void TForm1::play1Click()
 {
-    stopListening();
     m_player->play();
 }
 
@@ -630,7 +645,7 @@ void TForm1::tempo1Click()
 
 void TForm1::harpKey1Click(int semitones)
 {
-    m_player->setSemitones(semitones);
+    m_session->setSemitones(semitones);
 }
 
 void TForm1::listen1Click()
@@ -640,18 +655,12 @@ void TForm1::listen1Click()
         return;
     }
     showMicrophoneReason({});
-    m_listening->start({ m_player->tempo(), m_player->semitones(), m_player->concertPitch(),
-        m_player->isMetronomeOn() });
-}
-
-void TForm1::stopListening()
-{
-    m_listening->stopAtOnce();
+    m_listening->start();
 }
 
 void TForm1::metronome1Click()
 {
-    m_player->setMetronome(metronome1->isChecked());
+    m_session->setMetronome(metronome1->isChecked());
 }
 
 void TForm1::concertPitch1Click()
@@ -661,7 +670,6 @@ void TForm1::concertPitch1Click()
 
 void TForm1::FormCloseQuery(bool &CanClose)
 {
-    stopListening();
     CanClose = files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); });
 }
 

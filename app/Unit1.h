@@ -13,12 +13,15 @@
 //
 // The sound (play/scoreplayer) hears the same clicks: SG1SelectCell also sounds the note it
 // entered while クリックで音を出す is checked, and the 再生 menu plays the score. The tempo, the
-// harmonica key, the concert pitch and the metronome switch live in the player for the session,
-// the click sound in its checked item.
+// harmonica key, the concert pitch and the metronome switch live in the session (session/session)
+// that the window owns and hands to playback, listening, the exports and the import; the click
+// sound lives in its checked item.
 //
 // 聴いて書く (listen/listening) enters the notes played into the microphone as the clicks would,
-// without sounding them; typing in the score, any other command that writes into it, opening,
-// importing, closing and 再生 end it first, so a heard note's dashes always follow its token.
+// without sounding them. Every command passes the session's edit gate before it runs, apart from
+// the few connected as leaving the score's text alone, and so do the keys, pastes and input
+// method commits that reach Memo1: the gate ends listening and playback before the score changes,
+// so a heard note's dashes always follow its token.
 #pragma once
 
 #include "app/tuneimport.h"
@@ -48,6 +51,9 @@ class Listening;
 }
 namespace play {
 class ScorePlayer;
+}
+namespace session {
+class Session;
 }
 
 class TForm1 : public QMainWindow {
@@ -121,31 +127,40 @@ private:
     void createControls();
     void createMenus();
     // A push button of Panel2 at (left, top) whose click runs handler; Button1 has none.
-    QPushButton *addButton(
-        const char *name, const QString &caption, void (TForm1::*handler)(), int left, int top);
+    // How a command meets the score's text: most may change it, and pass the edit gate first.
+    enum class ScoreUse { Edits, LeavesText };
+    QPushButton *addButton(const char *name, const QString &caption, void (TForm1::*handler)(),
+        int left, int top, ScoreUse use = ScoreUse::Edits);
     SpeedButton *addSpeedButton(const char *name, const QString &glyph,
         const QString &accessibleName, void (TForm1::*handler)(), int left, int top);
-    QAction *addMenuItem(
-        QMenu *menu, const char *name, const QString &caption, void (TForm1::*handler)());
+    QAction *addMenuItem(QMenu *menu, const char *name, const QString &caption,
+        void (TForm1::*handler)(), ScoreUse use = ScoreUse::Edits);
     void createPlayMenu();
     // Shows why nothing can be heard as the 再生 menu's first item, or hides it.
     void showSilenceReason();
     // Shows why the microphone cannot be used as the 再生 menu's first item; empty hides it.
     void showMicrophoneReason(const QString &reason);
-    // Ends listening, writing what was heard, before the score is changed otherwise.
-    void stopListening();
     // What the MusicXML and MIDI exports call the score and the time they write it in: the
     // imported tune's own while its score is shown, else the score file's name and 4/4.
     QString exportTitle(const QString &scoreName) const;
     exports::Meter exportMeter() const;
+    // The score's name, which the exports and the printed pages are named by: the save dialog's.
+    QString scoreFileName() const;
     // The head of the printed pages: the score's title, and the tempo and key it sounds at.
     exports::ScoreHeading printedHeading() const;
-    // Runs a handler; an error it raises is shown in an error box and the program goes on.
-    // Returns false when the handler failed.
+    // Runs a handler, through the edit gate unless it leaves the score's text alone; an error it
+    // raises is shown in an error box and the program goes on. Returns false when it failed.
     template<typename... Params, typename... Args>
     bool run(void (TForm1::*handler)(Params...), Args &&...args)
     {
+        return run(ScoreUse::Edits, handler, std::forward<Args>(args)...);
+    }
+    template<typename... Params, typename... Args>
+    bool run(ScoreUse use, void (TForm1::*handler)(Params...), Args &&...args)
+    {
         try {
+            if (use == ScoreUse::Edits)
+                passEditGate();
             (this->*handler)(std::forward<Args>(args)...);
             return true;
         } catch (const CommandError &error) {
@@ -157,8 +172,12 @@ private:
         }
     }
     void showError(const QString &message);
+    // Ends what the score's text must not change under: listening, writing what it heard, and
+    // playback.
+    void passEditGate();
 
     std::unique_ptr<UserPrompts> m_prompts;
+    std::unique_ptr<session::Session> m_session;
     std::unique_ptr<play::ScorePlayer> m_player;
     std::unique_ptr<sound::SoundInput> m_input;
     std::unique_ptr<listen::Listening> m_listening;

@@ -15,8 +15,8 @@
 #include "import/melodyline.h"
 #include "import/midireader.h"
 #include "import/tunekind.h"
-#include "play/scoreplayer.h"
 #include "score/entryplan.h"
+#include "session/session.h"
 
 #include <QFileInfo>
 
@@ -127,19 +127,12 @@ std::optional<imports::KeyCandidate> chooseKey(
     return candidates.at(*row);
 }
 
-score::EntryPlan planOf(const imports::Placement &placement)
+notation::EntryPlan planOf(const imports::Placement &placement)
 {
-    score::EntryPlan plan;
+    notation::EntryPlan plan;
     // The title's line ends before the first note, as a click on 改行 would end it.
     plan.addLineBreak();
-    for (const imports::PlacedStep &step : placement.steps) {
-        if (step.isRest()) {
-            plan.addRest(step.dashes);
-        } else {
-            plan.addToken(step.token);
-            plan.addDurationMark(step.dashes);
-        }
-    }
+    plan.append(placement.steps);
     return plan;
 }
 
@@ -200,11 +193,11 @@ std::optional<ImportedTuneFacts> importTune(const TuneImport &target)
     if (!score::enterPlan(entered, planOf(placement), target.prompts, readingLabel))
         return std::nullopt;
 
-    target.player.stop();
+    target.session.aboutToEditScore();
     target.score.loadText(entered.text().replace(u"\r\n"_s, u"\n"_s));
     target.score.setModified(true);
     target.saveDialog.setFileName(TextFileName(path));
-    target.player.setTempo(tune->quarterNotesPerMinute);
+    target.session.takeTempo(tune->quarterNotesPerMinute);
 
     if (const QString changes = imports::importChangesMessage(line, *key); !changes.isEmpty())
         notes.prepend(changes);

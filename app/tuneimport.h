@@ -8,7 +8,7 @@
 // replaces it: its first line the tune's title as plain text, then the key's mode line when it is
 // the minor chart's, then the notes and rests entered as the chart and the buttons enter them
 // (score/entryplan.h). The changed mark is set, since nothing is saved yet, and the save dialog is
-// offered the imported file's name with ".txt". The file's tempo becomes the player's. A message
+// offered the imported file's name with ".txt". The file's tempo becomes the session's. A message
 // then says what the import left out or changed, when anything: lengths cut to the longest a note
 // or rest may last (import/lengthlimit.h) and abc2midi's errors and warnings among them. A tune
 // whose score would be larger than an import writes is refused before the key list. Reading a
@@ -26,8 +26,8 @@
 class FileDialog;
 class Memo;
 class UserPrompts;
-namespace play {
-class ScorePlayer;
+namespace session {
+class Session;
 }
 
 struct TuneImport {
@@ -35,7 +35,7 @@ struct TuneImport {
     FileDialog &importDialog;
     FileDialog &saveDialog;
     UserPrompts &prompts;
-    play::ScorePlayer &player;
+    session::Session &session; // takes the file's tempo
     QString caption; // of the lists and the message
 };
 

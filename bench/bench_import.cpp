@@ -22,10 +22,10 @@
 #include "import/importchoices.h"
 #include "import/keyplacement.h"
 #include "notation/scorereader.h"
-#include "play/scoreplayer.h"
+#include "session/session.h"
 #include "sound/timeline.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -68,7 +68,7 @@ struct TuneFiles {
     static void write(const QString &path, const QList<notation::NoteEvent> &notes)
     {
         QFile file(path);
-        const QByteArray bytes = exports::midiFile(notes, sound::startTempo, 0);
+        const QByteArray bytes = exports::midiFile(notes, notation::startTempo, 0);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
             qFatal("cannot write %s", qPrintable(path));
     }
@@ -98,7 +98,7 @@ public:
     {
         m_prompts.fileName = path;
         try {
-            importTune({ m_score, m_importDialog, m_saveDialog, m_prompts, m_player, u"bench"_s });
+            importTune({ m_score, m_importDialog, m_saveDialog, m_prompts, m_session, u"bench"_s });
         } catch (const CommandError &error) {
             qFatal("%s", qPrintable(error.message()));
         }
@@ -111,7 +111,7 @@ private:
     Memo m_score;
     FileDialog m_importDialog { m_prompts, UserPrompts::FileMode::Open, u"MIDI (*.mid)"_s };
     FileDialog m_saveDialog { m_prompts, UserPrompts::FileMode::Save, u"楽譜 (*.txt)"_s };
-    play::ScorePlayer m_player { std::make_unique<bench::SilentOutput>(), m_score, m_prompts, {} };
+    session::Session m_session;
 };
 
 // MIDI bytes of division 1 whose one track holds `events`, given in hex.
@@ -290,14 +290,3 @@ void rankLongMelody(benchmark::State &state)
 BENCHMARK(rankLongMelody)->Iterations(4)->UseManualTime();
 
 } // namespace
-
-int main(int argc, char *argv[])
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

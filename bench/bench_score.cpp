@@ -20,6 +20,7 @@
 #include "notation/scorereader.h"
 #include "play/scoreplayer.h"
 #include "score/transposecommand.h"
+#include "session/session.h"
 #include "sound/timeline.h"
 #include "text/cp932.h"
 
@@ -265,11 +266,11 @@ void exportMusicXml(benchmark::State &state)
     const QString title = QStringLiteral("bench");
     qsizetype bytes = 0;
     auto exportWhole
-        = [&] { bytes = exports::scoreAsMusicXml(text, title, sound::startTempo, 0).size(); };
+        = [&] { bytes = exports::scoreAsMusicXml(text, title, notation::startTempo, 0).size(); };
     auto exportTenths = [&] {
         for (const QStringView tenth : tenths)
             benchmark::DoNotOptimize(
-                exports::scoreAsMusicXml(tenth, title, sound::startTempo, 0).size());
+                exports::scoreAsMusicXml(tenth, title, notation::startTempo, 0).size());
     };
     bench::PairedTimes times(state, 1);
     for (auto _ : state)
@@ -310,7 +311,8 @@ void exportMusicXmlInSteps(benchmark::State &state)
     exportInSteps(
         state, &TForm1::exportMusicXml1Click, QStringLiteral(".musicxml"),
         [](const QString &text) {
-            return exports::scoreAsMusicXml(text, QStringLiteral("export"), sound::startTempo, 0);
+            return exports::scoreAsMusicXml(
+                text, QStringLiteral("export"), notation::startTempo, 0);
         },
         longScoreLines * 100);
 }
@@ -322,7 +324,7 @@ void exportPdfInSteps(benchmark::State &state)
         state, &TForm1::exportPdf1Click, QStringLiteral(".pdf"),
         [](const QString &text) {
             return exports::scoreAsPdf(
-                text, { QStringLiteral("export"), sound::startTempo, QStringLiteral("C") });
+                text, { QStringLiteral("export"), notation::startTempo, QStringLiteral("C") });
         },
         longScoreLines * 10);
 }
@@ -394,7 +396,7 @@ void playFirstNote(benchmark::State &state)
     struct Player {
         explicit Player(int lines)
             : output(new bench::SilentOutput),
-              player(std::unique_ptr<sound::SoundOutput>(output), memo, prompts, QString())
+              player(std::unique_ptr<sound::SoundOutput>(output), session, memo, prompts, QString())
         {
             memo.loadText(bench::scoreOfLines(lines));
             memo.show();
@@ -407,6 +409,7 @@ void playFirstNote(benchmark::State &state)
             player.stop();
         }
         bench::BenchPrompts prompts;
+        session::Session session;
         Memo memo;
         bench::SilentOutput *output;
         play::ScorePlayer player;
@@ -479,14 +482,3 @@ void transposeAndUndo(benchmark::State &state)
 BENCHMARK(transposeAndUndo)->Iterations(4)->UseManualTime();
 
 } // namespace
-
-int main(int argc, char *argv[])
-{
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
     const notation::ScoreReading reading = notation::parseScore(score);
     if (reading.notes.size() != noteCount || !reading.problems.isEmpty())
         qFatal("the score does not read as %d notes", noteCount);
-    const QList<sound::SoundEvent> events = sound::timeline(reading.notes, sound::startTempo, 0);
+    const QList<sound::SoundEvent> events = sound::timeline(reading.notes, notation::startTempo, 0);
 
     bench::SoundWindow window;
     auto *memo = window.form.findChild<Memo *>(QStringLiteral("Memo1"));

@@ -1,6 +1,7 @@
 #include "bench/sinkrecorder.h"
 
 #include "bench/pulseclient.h"
+#include "sound/steadyclock.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -22,9 +23,7 @@ constexpr std::size_t settlingFrames = SinkRecorder::sampleRate * 10;
 
 double steadyNowNs()
 {
-    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-                      .count());
+    return double(sound::steadyNowNs());
 }
 
 SinkRecorder::SinkRecorder(Start start, const std::string &sink)

@@ -14,7 +14,8 @@ struct pa_threaded_mainloop;
 
 namespace bench {
 
-// Now on the steady clock (CLOCK_MONOTONIC, which the sound server's clock is too), in nanoseconds.
+// Now on the sound's steady clock (CLOCK_MONOTONIC, which the sound server's clock is too), in
+// nanoseconds, as a double for the figures.
 double steadyNowNs();
 
 class SinkRecorder {

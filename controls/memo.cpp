@@ -3,6 +3,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 
 namespace {
@@ -12,6 +13,32 @@ namespace {
 QString withPlainBreaks(QString text)
 {
     return text.replace(QChar::LineSeparator, QChar::ParagraphSeparator);
+}
+
+// Whether a key pressed in the text changes it: a character typed, or a key or shortcut that
+// deletes, breaks a line, pastes, cuts, undoes or redoes.
+bool editsText(const QKeyEvent &key)
+{
+    for (const QKeySequence::StandardKey edit :
+        { QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+            QKeySequence::Delete, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+            QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine }) {
+        if (key.matches(edit))
+            return true;
+    }
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return true;
+    default:
+        break;
+    }
+    const QString text = key.text();
+    return !text.isEmpty() && text.front().isPrint()
+        && !key.modifiers().testAnyFlags(Qt::ControlModifier | Qt::MetaModifier);
 }
 
 } // namespace
@@ -120,6 +147,11 @@ void Memo::setModified(bool modified)
 
 void Memo::keyPressEvent(QKeyEvent *event)
 {
+    const bool edits = !isReadOnly() && editsText(*event);
+    if (edits)
+        emit aboutToEdit();
+    // A key's paste has said so already.
+    const QScopedValueRollback announced(m_editAnnounced, edits);
     if (event->matches(QKeySequence::InsertLineSeparator)) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QPlainTextEdit::keyPressEvent(&enter);
@@ -131,6 +163,8 @@ void Memo::keyPressEvent(QKeyEvent *event)
 
 void Memo::insertFromMimeData(const QMimeData *source)
 {
+    if (!m_editAnnounced)
+        emit aboutToEdit();
     if (!source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
@@ -142,6 +176,8 @@ void Memo::insertFromMimeData(const QMimeData *source)
 
 void Memo::inputMethodEvent(QInputMethodEvent *event)
 {
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
+        emit aboutToEdit();
     const QString commit = withPlainBreaks(event->commitString());
     if (commit == event->commitString()) {
         QPlainTextEdit::inputMethodEvent(event);

@@ -9,6 +9,12 @@
 // Every line break that enters the text is a real one: Shift+Enter, a pasted or dropped text and
 // an input method's text insert a new line where QPlainTextEdit would put a line separator
 // (U+2028), which looks like a break but is no character a Shift-JIS file can hold.
+//
+// aboutToEdit() comes before the user's own edit reaches the text: a key that types, deletes,
+// breaks a line, cuts, pastes, undoes or redoes, a paste or a drop, an input method's commit.
+// Moving the cursor, selecting and copying change nothing, and neither does an input method's
+// preedit, which is shown in the layout and never in the text (an empty one comes whenever the
+// score gets the focus back).
 #pragma once
 
 #include <QPlainTextEdit>
@@ -38,6 +44,9 @@ public:
     bool isModified() const;
     void setModified(bool modified);
 
+signals:
+    void aboutToEdit();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -45,4 +54,6 @@ protected:
 
 private:
     void placeCursor(const QTextCursor &cursor);
+
+    bool m_editAnnounced = false; // while a key that edits is handled
 };

@@ -207,8 +207,13 @@ Placement placeMelody(const QList<MelodyStep> &steps, int shift, KeyMode mode)
     placement.steps.reserve(steps.size());
     placement.candidate
         = place(steps, shift, mode, [&placement](const MelodyStep &step, const Cell *cell) {
-              placement.steps.append(PlacedStep { cell ? cell->token : QString(),
-                  QString(step.eighths, QChar(notation::lengthDash)) });
+              const QString dashes(step.eighths, QChar(notation::lengthDash));
+              if (cell) {
+                  placement.steps.append({ notation::EntryStep::Kind::Token, cell->token });
+                  placement.steps.append({ notation::EntryStep::Kind::DurationMark, dashes });
+              } else {
+                  placement.steps.append({ notation::EntryStep::Kind::Rest, dashes });
+              }
           });
     return placement;
 }

@@ -32,6 +32,7 @@
 #pragma once
 
 #include "import/melodyline.h"
+#include "notation/entrystep.h"
 #include "notation/keymode.h"
 
 #include <QList>
@@ -74,23 +75,14 @@ struct KeyCandidate {
 // Every candidate for the melody's steps, best first.
 QList<KeyCandidate> rankKeys(const QList<MelodyStep> &steps);
 
-// One step as the score writes it: a note token as a click on its cell enters it (" ド(４:ふ)"),
-// or a rest, and its length as dashes, one an eighth, always written ("--" for a quarter, which a
-// note without dashes would also last), as the duration buttons add them. A caller makes it an
-// entry plan's token and duration mark, or a rest with these dashes.
-struct PlacedStep {
-    QString token; // empty for a rest
-    QString dashes;
-
-    bool isRest() const { return token.isEmpty(); }
-    friend bool operator==(const PlacedStep &, const PlacedStep &) = default;
-};
-
 struct Placement {
     // The line the score starts its notes with so that they read in the candidate's key mode:
     // "=== Minor ===" on the minor chart, empty on the major charts, in force when a score starts.
     QString modeLine;
-    QList<PlacedStep> steps; // one for each melody step, in order
+    // The melody's steps in order as the score enters them: a note's token (" ド(４:ふ)") and its
+    // length as dashes, one an eighth, always written ("--" for a quarter, which a note without
+    // dashes would also last), as the duration buttons add them; a rest with its dashes.
+    QList<notation::EntryStep> steps;
     KeyCandidate candidate;
 };
 
@@ -104,4 +96,3 @@ QString unplayableMessage(const KeyCandidate &candidate);
 } // namespace imports
 
 Q_DECLARE_TYPEINFO(imports::KeyCandidate, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(imports::PlacedStep, Q_RELOCATABLE_TYPE);

@@ -10,10 +10,6 @@ ZipLibrary::Loaded ZipLibrary::load(const QByteArray &fileName)
         QStringLiteral("圧縮された MusicXML を読むライブラリがありません (libzip4)"),
         QStringLiteral("libzip の関数がありません: %1"),
         [](void *handle, ZipLibrary &library) -> const char * {
-    // Each function under its own name, so that no name can pair with another's type.
-#define VINTROPE_RESOLVE(name)                                                                     \
-    if (!sound::resolveSymbol(handle, #name, library.name))                                        \
-        return #name;
             VINTROPE_RESOLVE(zip_error_init)
             VINTROPE_RESOLVE(zip_error_fini)
             VINTROPE_RESOLVE(zip_source_buffer_create)
@@ -23,7 +19,6 @@ ZipLibrary::Loaded ZipLibrary::load(const QByteArray &fileName)
             VINTROPE_RESOLVE(zip_fopen)
             VINTROPE_RESOLVE(zip_fread)
             VINTROPE_RESOLVE(zip_fclose)
-#undef VINTROPE_RESOLVE
             return nullptr;
         });
     return { library, reason };

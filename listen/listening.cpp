@@ -5,43 +5,13 @@
 #include "controls/userprompts.h"
 #include "listen/countin.h"
 #include "listen/heardmark.h"
+#include "session/session.h"
 #include "sound/soundoutput.h"
 #include "sound/steadyclock.h"
-
-#include <QCoreApplication>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 
 namespace listen {
 
 namespace {
-
-// Whether a key pressed in the score changes its text: a character typed, or a key or shortcut
-// that deletes, breaks a line, pastes, cuts, undoes or redoes. Moving the cursor, selecting and
-// copying change nothing.
-bool editsText(const QKeyEvent &key)
-{
-    for (const QKeySequence::StandardKey edit :
-        { QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
-            QKeySequence::Delete, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-            QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine }) {
-        if (key.matches(edit))
-            return true;
-    }
-    switch (key.key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-        return true;
-    default:
-        break;
-    }
-    const QString text = key.text();
-    return !text.isEmpty() && text.front().isPrint()
-        && !key.modifiers().testAnyFlags(Qt::ControlModifier | Qt::MetaModifier);
-}
 
 // How long a stop waits for the input to hand over the note being played.
 constexpr int closingMs = 500;
@@ -54,11 +24,13 @@ QString unplayableMessage(int count)
 
 } // namespace
 
-Listening::Listening(sound::SoundInput &input, sound::SoundOutput &output, Memo &memo,
-    StringGrid &grid, UserPrompts &prompts, QString caption, Enter enter, QObject *parent)
-    : QObject(parent), m_input(input), m_output(output), m_memo(memo), m_grid(grid),
-      m_prompts(prompts), m_caption(std::move(caption)), m_enter(std::move(enter))
+Listening::Listening(sound::SoundInput &input, sound::SoundOutput &output,
+    session::Session &session, Memo &memo, StringGrid &grid, UserPrompts &prompts, QString caption,
+    Enter enter, QObject *parent)
+    : QObject(parent), m_input(input), m_output(output), m_session(session), m_memo(memo),
+      m_grid(grid), m_prompts(prompts), m_caption(std::move(caption)), m_enter(std::move(enter))
 {
+    connect(&m_session, &session::Session::scoreEditing, this, &Listening::stopAtOnce);
     connect(&m_input, &sound::SoundInput::noteHeard, this, &Listening::noteHeard);
     connect(&m_input, &sound::SoundInput::sounding, this, &Listening::markSounding);
     connect(&m_input, &sound::SoundInput::failed, this, [this](const QString &reason) {
@@ -75,24 +47,24 @@ Listening::Listening(sound::SoundInput &input, sound::SoundOutput &output, Memo 
     m_closing.setSingleShot(true);
     m_closing.setInterval(closingMs);
     connect(&m_closing, &QTimer::timeout, this, &Listening::finish);
-    m_memo.installEventFilter(this);
 }
 
 Listening::~Listening()
 {
-    m_memo.removeEventFilter(this);
     if (isOn())
         m_input.stop();
     // Nothing more is written while the window goes.
     m_state = State::Off;
 }
 
-void Listening::start(const ListeningSettings &settings)
+void Listening::start()
 {
     if (isOn())
         return;
     if (m_state == State::Closing)
         finish();
+    const ListeningSettings settings { m_session.tempo(), m_session.semitones(),
+        m_session.concertPitch(), m_session.isMetronomeOn() };
     m_settings = settings;
     m_state = State::On;
     m_keyMode.emplace(m_memo);
@@ -127,9 +99,8 @@ void Listening::stopAtOnce()
         endSounds();
         m_input.stop();
     }
-    // What the input has already said, queued to the GUI thread, still counts.
-    QCoreApplication::sendPostedEvents(&m_input, QEvent::MetaCall);
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // What the input has already heard, on its way to the GUI thread, still counts.
+    m_input.handOverHeard();
     if (m_state != State::Off)
         finish();
     if (wasOn)
@@ -145,7 +116,7 @@ void Listening::finish()
     m_writer.reset();
     m_keyMode.reset();
     if (!last.isEmpty())
-        m_enter(last);
+        m_enter(notation::EntryPlan(last));
     if (unplayable > 0)
         m_prompts.inform(m_caption, unplayableMessage(unplayable));
 }
@@ -176,7 +147,7 @@ void Listening::noteHeard(const sound::HeardNote &note)
         return;
     const QList<WrittenStep> steps = writer().heard(note, m_keyMode->atEnd());
     if (!steps.isEmpty())
-        m_enter(steps);
+        m_enter(notation::EntryPlan(steps));
 }
 
 void Listening::markSounding(int key)
@@ -192,20 +163,6 @@ void Listening::markSounding(int key)
             mark = shownCell(m_grid, *cell, keyMode);
     }
     m_grid.setMarkedCell(mark);
-}
-
-bool Listening::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == &m_memo && isOn()) {
-        const bool typing
-            = (event->type() == QEvent::KeyPress && editsText(*static_cast<QKeyEvent *>(event)))
-            || (event->type() == QEvent::InputMethod
-                && !static_cast<QInputMethodEvent *>(event)->commitString().isEmpty());
-        // Off first, so the last note is written before the typed text lands.
-        if (typing)
-            stopAtOnce();
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace listen

@@ -1,11 +1,13 @@
 // Listening and writing: while it is on, each note the player plays into the microphone is
 // written at the end of the score as the user would enter it (listen/heardwriter.h), the note
 // being heard is marked in the chart grid, and nothing heard ever sounds back (the program must
-// not hear itself). Typing in the score turns it off.
+// not hear itself). The session's edit gate turns it off before the score is changed otherwise,
+// and writes what was heard first, so that a heard note's dashes always follow its token.
 //
-// The steps go to `enter`, which the window turns into an entry plan. Turning listening off ends
-// the note being played and writes its length, then says once how many notes could not be
-// written. An input that fails turns listening off the same way and raises failed().
+// The tempo, harmonica key, concert pitch and metronome are the session's as listening starts,
+// and hold until it ends. The steps go to `enter`, which enters them as an entry plan. Turning
+// listening off ends the note being played and writes its length, then says once how many notes
+// could not be written. An input that fails turns listening off the same way and raises failed().
 #pragma once
 
 #include "listen/heardwriter.h"
@@ -21,12 +23,16 @@
 class Memo;
 class StringGrid;
 class UserPrompts;
+namespace session {
+class Session;
+}
 namespace sound {
 class SoundOutput;
 }
 
 namespace listen {
 
+// What listening goes by from its start to its end.
 struct ListeningSettings {
     int tempo = 100; // quarter notes a minute
     int semitones = 0; // the harmonica key (notation/harmonicakey.h)
@@ -37,14 +43,16 @@ struct ListeningSettings {
 class Listening : public QObject {
     Q_OBJECT
 public:
-    using Enter = std::function<void(const QList<WrittenStep> &)>;
+    using Enter = std::function<void(const notation::EntryPlan &)>;
 
-    Listening(sound::SoundInput &input, sound::SoundOutput &output, Memo &memo, StringGrid &grid,
-        UserPrompts &prompts, QString caption, Enter enter, QObject *parent = nullptr);
+    Listening(sound::SoundInput &input, sound::SoundOutput &output, session::Session &session,
+        Memo &memo, StringGrid &grid, UserPrompts &prompts, QString caption, Enter enter,
+        QObject *parent = nullptr);
     ~Listening() override;
 
     bool isOn() const { return m_state == State::On; }
-    void start(const ListeningSettings &settings);
+    // Starts listening with the session's settings as they are now.
+    void start();
     // Turns listening off as the player asks: the note being played ends, and is written when
     // the input hands it over, which it does on a thread of its own soon after; its length and
     // the count of notes not written follow then. Does nothing while listening is off.
@@ -59,9 +67,6 @@ signals:
     // The input cannot be used; listening is off.
     void failed(QString reason);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void noteHeard(const sound::HeardNote &note);
     void markSounding(int key);
@@ -74,6 +79,7 @@ private:
 
     sound::SoundInput &m_input;
     sound::SoundOutput &m_output;
+    session::Session &m_session;
     Memo &m_memo;
     StringGrid &m_grid;
     UserPrompts &m_prompts;

@@ -10,13 +10,15 @@
 // (the note keeps at least one eighth).
 #pragma once
 
+#include "sound/samplerate.h"
+
 #include <QtGlobal>
 #include <optional>
 
 namespace listen {
 
 // Frames of the input per second, mono.
-constexpr qint64 inputFrameRate = 44100;
+constexpr qint64 inputFrameRate = sound::sampleRate;
 
 // Frames in an eighth note at a tempo in quarter notes a minute.
 constexpr double eighthFrames(int tempo)

@@ -4,6 +4,7 @@
 #include "controls/userprompts.h"
 #include "play/playinghighlight.h"
 #include "play/playrange.h"
+#include "session/session.h"
 #include "sound/metronome.h"
 
 #include <QTextCursor>
@@ -12,8 +13,8 @@
 
 namespace play {
 
-using sound::fastestTempo;
-using sound::slowestTempo;
+using notation::fastestTempo;
+using notation::slowestTempo;
 using sound::timeline;
 
 namespace {
@@ -36,12 +37,15 @@ bool sameCharacters(QTextDocument &document, int position, int length, const QSt
 
 } // namespace
 
-ScorePlayer::ScorePlayer(std::unique_ptr<SoundOutput> output, Memo &memo, UserPrompts &prompts,
-    QString caption, QObject *parent)
-    : QObject(parent), m_output(std::move(output)), m_memo(memo), m_prompts(prompts),
-      m_caption(std::move(caption)), m_playback(*m_output), m_preview(*m_output)
+ScorePlayer::ScorePlayer(std::unique_ptr<SoundOutput> output, session::Session &session, Memo &memo,
+    UserPrompts &prompts, QString caption, QObject *parent)
+    : QObject(parent), m_output(std::move(output)), m_session(session), m_memo(memo),
+      m_prompts(prompts), m_caption(std::move(caption)), m_playback(*m_output), m_preview(*m_output)
 {
-    m_output->setConcertPitch(m_concertPitch);
+    m_output->setConcertPitch(m_session.concertPitch());
+    connect(&m_session, &session::Session::concertPitchChanged, this,
+        [this](double hz) { m_output->setConcertPitch(hz); });
+    connect(&m_session, &session::Session::scoreEditing, this, &ScorePlayer::stop);
     connect(&m_playback, &Playback::noteStarted, this, &ScorePlayer::showNote);
     connect(&m_playback, &Playback::restStarted, this,
         [this](int rest) { showPlaying(m_memo, m_playingRests[rest].span); });
@@ -80,9 +84,11 @@ void ScorePlayer::play()
     const notation::ScoreReading &range = *read;
     m_playing = range.notes;
     m_playingRests = range.rests;
-    QList<sound::SoundEvent> events = timeline(m_playing, m_tempo, m_semitones, m_playingRests);
-    if (m_metronome)
-        events = sound::withMetronomeClicks(events, m_tempo);
+    const int tempo = m_session.tempo();
+    QList<sound::SoundEvent> events
+        = timeline(m_playing, tempo, m_session.semitones(), m_playingRests);
+    if (m_session.isMetronomeOn())
+        events = sound::withMetronomeClicks(events, tempo);
     m_playback.start(std::move(events));
     if (m_playback.isPlaying())
         m_playedText = m_memo.document()->toRawText();
@@ -110,34 +116,24 @@ void ScorePlayer::previewToken(const QString &token)
 {
     const notation::ScoreReading reading = notation::parseScore(token);
     if (reading.notes.size() == 1)
-        m_preview.play(reading.notes.constFirst().pitch + m_semitones, m_tempo);
+        m_preview.play(reading.notes.constFirst().pitch + m_session.semitones(), m_session.tempo());
 }
 
 void ScorePlayer::askTempo()
 {
-    if (const std::optional<int> tempo = m_prompts.askNumber(m_caption,
-            QStringLiteral("テンポ (1分間の4分音符の数)"), m_tempo, slowestTempo, fastestTempo))
-        m_tempo = *tempo;
+    if (const std::optional<int> tempo
+        = m_prompts.askNumber(m_caption, QStringLiteral("テンポ (1分間の4分音符の数)"),
+            m_session.tempo(), notation::slowestTempo, notation::fastestTempo))
+        m_session.setTempo(*tempo);
 }
 
 void ScorePlayer::askConcertPitch()
 {
-    if (const std::optional<int> hz = m_prompts.askNumber(m_caption,
-            QStringLiteral("基準ピッチ (A4 の周波数 Hz)"), int(std::lround(m_concertPitch)),
-            int(sound::lowestConcertPitch), int(sound::highestConcertPitch))) {
-        m_concertPitch = *hz;
-        m_output->setConcertPitch(m_concertPitch);
-    }
-}
-
-void ScorePlayer::setTempo(double quarterNotesPerMinute)
-{
-    // A NaN would survive the clamp; a file's tempo is never one, but a reader's slip must not
-    // become a tempo no dialog can show.
-    if (!std::isfinite(quarterNotesPerMinute))
-        return;
-    m_tempo = static_cast<int>(std::lround(std::clamp(
-        quarterNotesPerMinute, double(sound::slowestTempo), double(sound::fastestTempo))));
+    if (const std::optional<int> hz
+        = m_prompts.askNumber(m_caption, QStringLiteral("基準ピッチ (A4 の周波数 Hz)"),
+            int(std::lround(m_session.concertPitch())), int(notation::lowestConcertPitch),
+            int(notation::highestConcertPitch)))
+        m_session.setConcertPitch(*hz);
 }
 
 void ScorePlayer::showNote(int note)

@@ -7,6 +7,8 @@
 
 namespace score {
 
+using notation::EntryStep;
+
 namespace {
 
 // Enters the steps into a copy of the score's end as clicks would, telling their progress; false
@@ -43,28 +45,8 @@ bool enterSteps(LineTail &lines, const QList<EntryStep> &steps, Progress &progre
 
 } // namespace
 
-void EntryPlan::addToken(const QString &token)
-{
-    m_steps.append(EntryStep { EntryStep::Kind::Token, token });
-}
-
-void EntryPlan::addRest(const QString &dashes)
-{
-    m_steps.append(EntryStep { EntryStep::Kind::Rest, dashes });
-}
-
-void EntryPlan::addDurationMark(const QString &dashes)
-{
-    m_steps.append(EntryStep { EntryStep::Kind::DurationMark, dashes });
-}
-
-void EntryPlan::addLineBreak()
-{
-    m_steps.append(EntryStep { EntryStep::Kind::LineBreak, QString() });
-}
-
 bool enterPlan(
-    Memo &memo, const EntryPlan &plan, UserPrompts &prompts, const QString &progressLabel)
+    Memo &memo, const notation::EntryPlan &plan, UserPrompts &prompts, const QString &progressLabel)
 {
     if (plan.isEmpty())
         return true;

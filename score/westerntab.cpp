@@ -59,7 +59,7 @@ private:
 };
 
 struct PastePlan {
-    EntryPlan entry;
+    notation::EntryPlan entry;
     UnreadableWords unreadable;
     bool hasTab = false;
 };

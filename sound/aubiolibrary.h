@@ -22,20 +22,9 @@ struct AubioLibrary {
     };
     static Loaded load(const QByteArray &fileName = installed());
 
-    decltype(&::new_aubio_pitch) new_aubio_pitch = nullptr;
-    decltype(&::del_aubio_pitch) del_aubio_pitch = nullptr;
-    decltype(&::aubio_pitch_do) aubio_pitch_do = nullptr;
-    decltype(&::aubio_pitch_set_unit) aubio_pitch_set_unit = nullptr;
-    decltype(&::aubio_pitch_set_silence) aubio_pitch_set_silence = nullptr;
-    decltype(&::aubio_pitch_set_tolerance) aubio_pitch_set_tolerance = nullptr;
-    decltype(&::aubio_pitch_get_confidence) aubio_pitch_get_confidence = nullptr;
-    decltype(&::new_aubio_onset) new_aubio_onset = nullptr;
-    decltype(&::del_aubio_onset) del_aubio_onset = nullptr;
-    decltype(&::aubio_onset_do) aubio_onset_do = nullptr;
-    decltype(&::aubio_onset_set_threshold) aubio_onset_set_threshold = nullptr;
-    decltype(&::aubio_onset_set_silence) aubio_onset_set_silence = nullptr;
-    decltype(&::aubio_onset_set_minioi_ms) aubio_onset_set_minioi_ms = nullptr;
-    decltype(&::aubio_onset_get_last) aubio_onset_get_last = nullptr;
+#define VINTROPE_AUBIO_FUNCTION(name) decltype(&::name) name = nullptr;
+#include "sound/aubiofunctions.h"
+#undef VINTROPE_AUBIO_FUNCTION
 };
 
 } // namespace sound

@@ -2,8 +2,6 @@
 
 #include "sound/pulselibrary.h"
 
-#include <QThread>
-#include <chrono>
 #include <vector>
 
 namespace sound {
@@ -13,13 +11,6 @@ namespace {
 // How long opening waits for the server and the stream.
 constexpr qint64 openWaitNs = 3'000'000'000;
 constexpr std::size_t frameBytes = sizeof(float);
-
-qint64 steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 QString unreachable()
 {
@@ -44,20 +35,17 @@ AudioInput::Opened AudioInput::open(const PulseLibrary &pulse, Events events)
     pulse.pa_threaded_mainloop_unlock(input->m_loop);
     if (pulse.pa_threaded_mainloop_start(input->m_loop) < 0)
         return { nullptr, QStringLiteral("音声の入力を始められません") };
-    for (const qint64 until = steadyNowNs() + openWaitNs;;) {
-        pulse.pa_threaded_mainloop_lock(input->m_loop);
-        const bool ready = input->m_ready;
-        const bool ended = input->m_ended;
-        const QString reason = input->m_reason;
-        pulse.pa_threaded_mainloop_unlock(input->m_loop);
-        if (ready)
-            return { std::move(input), QString() };
-        if (ended)
-            return { nullptr, reason };
-        if (steadyNowNs() >= until)
-            return { nullptr, QStringLiteral("サウンドサーバーが応答しません") };
-        QThread::msleep(5);
-    }
+    pulse.pa_threaded_mainloop_lock(input->m_loop);
+    const bool settled = pulse.waitOnLoop(
+        input->m_loop, openWaitNs, [&input] { return input->m_ready || input->m_ended; });
+    const bool ready = input->m_ready && !input->m_ended;
+    const QString reason = input->m_reason;
+    pulse.pa_threaded_mainloop_unlock(input->m_loop);
+    if (ready)
+        return { std::move(input), QString() };
+    if (settled)
+        return { nullptr, reason };
+    return { nullptr, QStringLiteral("サウンドサーバーが応答しません") };
 }
 
 AudioInput::~AudioInput()
@@ -88,14 +76,15 @@ void AudioInput::connect()
     }
     m_pulse.pa_context_set_state_callback(m_context, &AudioInput::onContextState, this);
     if (m_pulse.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        fail(unreachable());
+        fail(unreachable(), m_pulse.failureOf(m_context));
 }
 
-void AudioInput::fail(const QString &reason)
+void AudioInput::fail(const QString &sentence, const QString &cause)
 {
     if (m_ended)
         return;
     m_ended = true;
+    const QString reason = cause.isEmpty() ? sentence : sentence + u'\n' + cause;
     m_reason = reason;
     // Before the stream was ready, opening reports the reason itself.
     if (m_ready && m_events.failed)
@@ -105,14 +94,17 @@ void AudioInput::fail(const QString &reason)
 void AudioInput::onContextState(pa_context *context, void *self)
 {
     auto *input = static_cast<AudioInput *>(self);
+    // Opening may be waiting for the connection.
+    input->m_pulse.pa_threaded_mainloop_signal(input->m_loop, 0);
     switch (input->m_pulse.pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
         input->startStream();
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-        input->fail(input->m_ready ? QStringLiteral("サウンドサーバーとの接続が切れました")
-                                   : unreachable());
+        input->fail(
+            input->m_ready ? QStringLiteral("サウンドサーバーとの接続が切れました") : unreachable(),
+            input->m_pulse.failureOf(context));
         break;
     default:
         break;
@@ -138,12 +130,14 @@ void AudioInput::startStream()
     m_pulse.pa_stream_set_state_callback(m_stream, &AudioInput::onStreamState, this);
     m_pulse.pa_stream_set_read_callback(m_stream, &AudioInput::onReadable, this);
     if (m_pulse.pa_stream_connect_record(m_stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY) < 0)
-        fail(QStringLiteral("マイクがありません (入力の機器が見つかりません)"));
+        fail(QStringLiteral("マイクがありません (入力の機器が見つかりません)"),
+            m_pulse.failureOf(m_context));
 }
 
 void AudioInput::onStreamState(pa_stream *stream, void *self)
 {
     auto *input = static_cast<AudioInput *>(self);
+    input->m_pulse.pa_threaded_mainloop_signal(input->m_loop, 0);
     switch (input->m_pulse.pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         input->m_ready = true;
@@ -151,7 +145,8 @@ void AudioInput::onStreamState(pa_stream *stream, void *self)
     case PA_STREAM_FAILED:
         input->fail(input->m_ready
                 ? QStringLiteral("マイクの入力が止まりました")
-                : QStringLiteral("マイクがありません (入力の機器が見つかりません)"));
+                : QStringLiteral("マイクがありません (入力の機器が見つかりません)"),
+            input->m_pulse.failureOf(input->m_context));
         break;
     case PA_STREAM_TERMINATED:
         input->fail(QStringLiteral("マイクの入力が止まりました"));

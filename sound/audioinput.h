@@ -7,6 +7,8 @@
 // stream is killed, `failed` says why, once, and nothing more is recorded.
 #pragma once
 
+#include "sound/samplerate.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -22,7 +24,7 @@ struct PulseLibrary;
 
 class AudioInput {
 public:
-    static constexpr int sampleRate = 44100;
+    static constexpr int sampleRate = sound::sampleRate;
     // The frames the server gathers before it hands a fragment over.
     static constexpr int fragmentFrames = 256;
 
@@ -55,7 +57,9 @@ private:
     // The input thread's own, with the main loop's lock held:
     void connect();
     void startStream();
-    void fail(const QString &reason);
+    // Recording cannot go on: `sentence` says why in Japanese, `cause` in the server library's
+    // words, on a line of its own after it.
+    void fail(const QString &sentence, const QString &cause = QString());
     static void onContextState(pa_context *context, void *self);
     static void onStreamState(pa_stream *stream, void *self);
     static void onReadable(pa_stream *stream, std::size_t bytes, void *self);

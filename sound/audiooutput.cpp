@@ -4,7 +4,6 @@
 #include "sound/steadyclock.h"
 #include "sound/synth.h"
 
-#include <QThread>
 #include <algorithm>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -54,14 +53,10 @@ AudioOutput::Opened AudioOutput::open(
         return { nullptr, QStringLiteral("音声の出力を始められません") };
     // The loading thread waits here, so that a server that answers is ready before the first
     // note; one that does not is tried again at the next sound.
-    for (const qint64 until = steadyNowNs() + openWaitNs; steadyNowNs() < until;) {
-        pa.pa_threaded_mainloop_lock(output->m_loop);
-        const bool settled = output->m_ready || output->m_attemptEnded;
-        pa.pa_threaded_mainloop_unlock(output->m_loop);
-        if (settled)
-            break;
-        QThread::msleep(5);
-    }
+    pa.pa_threaded_mainloop_lock(output->m_loop);
+    pa.waitOnLoop(output->m_loop, openWaitNs,
+        [&output] { return output->m_ready || output->m_attemptEnded; });
+    pa.pa_threaded_mainloop_unlock(output->m_loop);
     QString reason = output->problem();
     return { std::move(output), std::move(reason) };
 }
@@ -95,9 +90,13 @@ void AudioOutput::silence()
 QString AudioOutput::problem() const
 {
     if (!m_ready) {
-        return m_failure == Failure::Lost
+        QString reason = m_failure == Failure::Lost
             ? QStringLiteral("音声の出力が止まりました (サーバーとの接続が切れました)")
             : QStringLiteral("音声の出力先がありません (PulseAudio に接続できません)");
+        const std::lock_guard lock(m_causeMutex);
+        if (!m_cause.isEmpty())
+            reason += u'\n' + m_cause;
+        return reason;
     }
     if (!m_corked && steadyNowNs() - m_lastWriteNs > stallNs)
         return QStringLiteral("音声の出力が止まりました (サーバーが応答しません)");
@@ -142,8 +141,9 @@ void AudioOutput::connect()
         return;
     m_pulse.pa_context_set_state_callback(m_context, &AudioOutput::onContextState, this);
     if (m_pulse.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        const QString cause = m_pulse.failureOf(m_context);
         release();
-        m_attemptEnded = true;
+        lose(cause);
     }
 }
 
@@ -162,6 +162,8 @@ void AudioOutput::retryIfDue()
 void AudioOutput::onContextState(pa_context *context, void *self)
 {
     auto *output = static_cast<AudioOutput *>(self);
+    // Opening may be waiting for the connection.
+    output->m_pulse.pa_threaded_mainloop_signal(output->m_loop, 0);
     switch (output->m_pulse.pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
         output->startStream();
@@ -169,7 +171,7 @@ void AudioOutput::onContextState(pa_context *context, void *self)
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
         // Released at the next attempt, not inside the context's own callback.
-        output->lose();
+        output->lose(output->m_pulse.failureOf(context));
         break;
     default:
         break;
@@ -202,6 +204,7 @@ void AudioOutput::startStream()
 void AudioOutput::onStreamState(pa_stream *stream, void *self)
 {
     auto *output = static_cast<AudioOutput *>(self);
+    output->m_pulse.pa_threaded_mainloop_signal(output->m_loop, 0);
     switch (output->m_pulse.pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         output->m_ready = true;
@@ -215,15 +218,19 @@ void AudioOutput::onStreamState(pa_stream *stream, void *self)
         break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
-        output->lose();
+        output->lose(output->m_pulse.failureOf(output->m_context));
         break;
     default:
         break;
     }
 }
 
-void AudioOutput::lose()
+void AudioOutput::lose(const QString &cause)
 {
+    {
+        const std::lock_guard lock(m_causeMutex);
+        m_cause = cause;
+    }
     const bool wasReady = m_ready.exchange(false);
     m_attemptEnded = true;
     if (m_everConnected)

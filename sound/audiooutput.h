@@ -20,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <pulse/mainloop-api.h>
 
 struct pa_context;
@@ -69,8 +70,8 @@ private:
     void release();
     void retryIfDue();
     void startStream();
-    // The connection failed, or the server went away.
-    void lose();
+    // The connection failed, or the server went away, in the server library's words.
+    void lose(const QString &cause);
     void rewrite();
     void render(std::size_t frames, int seek);
     void cork(bool corked);
@@ -100,6 +101,8 @@ private:
     std::atomic<bool> m_corked = true;
     std::atomic<Failure> m_failure = Failure::Unreachable;
     std::atomic<qint64> m_lastWriteNs = 0; // when the server last asked for sound, steady clock
+    mutable std::mutex m_causeMutex;
+    QString m_cause; // why the last connection failed or went away
 };
 
 } // namespace sound

@@ -10,10 +10,6 @@ FluidSynthLibrary::Loaded FluidSynthLibrary::load(const QByteArray &fileName)
         QStringLiteral("FluidSynth がありません (libfluidsynth3)"),
         QStringLiteral("FluidSynth の関数がありません: %1"),
         [](void *handle, FluidSynthLibrary &library) -> const char * {
-    // Each function under its own name, so that no name can pair with another's type.
-#define VINTROPE_RESOLVE(name)                                                                     \
-    if (!resolveSymbol(handle, #name, library.name))                                               \
-        return #name;
             VINTROPE_RESOLVE(new_fluid_settings)
             VINTROPE_RESOLVE(delete_fluid_settings)
             VINTROPE_RESOLVE(fluid_settings_setint)
@@ -33,7 +29,6 @@ FluidSynthLibrary::Loaded FluidSynthLibrary::load(const QByteArray &fileName)
             VINTROPE_RESOLVE(fluid_synth_write_float)
             VINTROPE_RESOLVE(fluid_synth_activate_octave_tuning)
             VINTROPE_RESOLVE(fluid_synth_activate_tuning)
-#undef VINTROPE_RESOLVE
             return nullptr;
         });
     return { library, reason };

@@ -20,9 +20,17 @@ bool resolveSymbol(void *handle, const char *name, Function &function)
     return function != nullptr;
 }
 
+// In the resolveAll of loadLibraryOnce(), whose parameters are named `handle` and `library`: sets
+// the table's member `name` to the library's function of that name, or returns the name it lacks.
+// Each function is resolved under its own name, so that no name can pair with another's type.
+#define VINTROPE_RESOLVE(name)                                                                     \
+    if (!::sound::resolveSymbol(handle, #name, library.name))                                      \
+        return #name;
+
 // The table of the library file `fileName`, or nothing and why not: `noLibrary` when the file
 // does not load, `noFunction` with the name of the first function that `resolveAll(handle, table)`
-// did not find (it returns that name, or nullptr). Each file is loaded on the first call from any
+// did not find (it returns that name, or nullptr), each followed by the dynamic loader's cause on a
+// line of its own. Each file is loaded on the first call from any
 // thread and stays loaded until the program ends, so the table lives as long.
 template<typename Table, typename ResolveAll>
 std::pair<const Table *, QString> loadLibraryOnce(const QByteArray &fileName,
@@ -35,16 +43,23 @@ std::pair<const Table *, QString> loadLibraryOnce(const QByteArray &fileName,
     if (found != opened.end())
         return { found->second.first.get(), found->second.second };
     std::pair<std::unique_ptr<Table>, QString> result;
+    // The loader's own words follow on a line of their own: the file it looked for or the
+    // library the file needs that is missing, the function it did not find.
+    const auto withCause = [](const QString &reason) {
+        const char *cause = dlerror();
+        return cause ? reason + u'\n' + QString::fromLocal8Bit(cause) : reason;
+    };
+    dlerror();
     if (void *handle = dlopen(fileName.constData(), RTLD_NOW | RTLD_LOCAL)) {
         auto table = std::make_unique<Table>();
         if (const char *missing = resolveAll(handle, *table)) {
+            result.second = withCause(noFunction.arg(QLatin1StringView(missing)));
             dlclose(handle);
-            result.second = noFunction.arg(QLatin1StringView(missing));
         } else {
             result.first = std::move(table);
         }
     } else {
-        result.second = noLibrary;
+        result.second = withCause(noLibrary);
     }
     found = opened.emplace(fileName, std::move(result)).first;
     return { found->second.first.get(), found->second.second };

@@ -4,8 +4,6 @@
 #include "sound/notehearing.h"
 #include "sound/steadyclock.h"
 
-#include <QThread>
-
 namespace sound {
 
 // A run's input and hearing, made and ended on the listening thread.
@@ -22,12 +20,10 @@ LiveListening::LiveListening(QByteArray pulse, QByteArray aubio, QObject *parent
 
 LiveListening::~LiveListening()
 {
-    if (!m_thread)
-        return;
-    QMetaObject::invokeMethod(m_worker, [this] { stopRun(); });
-    m_thread->quit();
-    m_thread->wait();
-    delete m_worker;
+    if (m_thread)
+        m_thread->post([this] { stopRun(); });
+    // Ends with the run stopped.
+    m_thread.reset();
 }
 
 void LiveListening::start(double concertPitch)
@@ -36,13 +32,9 @@ void LiveListening::start(double concertPitch)
         return;
     m_listening = true;
     const int run = ++m_runNumber;
-    if (!m_thread) {
-        m_thread = new QThread(this);
-        m_worker = new QObject;
-        m_worker->moveToThread(m_thread);
-        m_thread->start();
-    }
-    QMetaObject::invokeMethod(m_worker, [this, run, concertPitch] { startRun(run, concertPitch); });
+    if (!m_thread)
+        m_thread = std::make_unique<WorkThread>();
+    m_thread->post([this, run, concertPitch] { startRun(run, concertPitch); });
 }
 
 void LiveListening::stop()
@@ -50,7 +42,7 @@ void LiveListening::stop()
     if (!m_listening)
         return;
     m_listening = false;
-    QMetaObject::invokeMethod(m_worker, [this] { stopRun(); });
+    m_thread->post([this] { stopRun(); });
 }
 
 qint64 LiveListening::frameAt(qint64 steadyNs) const
@@ -126,31 +118,49 @@ void LiveListening::counted(int frames)
     m_framesNs = steadyNowNs();
 }
 
-void LiveListening::take(int run, bool final, const std::function<void()> &say)
+void LiveListening::take(int run, bool final, std::function<void()> say)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, run, final, say] {
-            // After a stop, only the last note of the run still comes.
-            if (run == m_runNumber && (m_listening || final))
-                say();
-        },
-        Qt::QueuedConnection);
+    handOver([this, run, final, say = std::move(say)] {
+        // After a stop, only the last note of the run still comes.
+        if (run == m_runNumber && (m_listening || final))
+            say();
+    });
+}
+
+void LiveListening::handOver(std::function<void()> say)
+{
+    bool first = false;
+    {
+        const std::lock_guard lock(m_heardMutex);
+        first = m_heard.empty();
+        m_heard.push_back(std::move(say));
+    }
+    // One call on the GUI thread says all that is queued by then.
+    if (first)
+        QMetaObject::invokeMethod(this, &LiveListening::handOverHeard, Qt::QueuedConnection);
+}
+
+void LiveListening::handOverHeard()
+{
+    std::deque<std::function<void()>> heard;
+    {
+        const std::lock_guard lock(m_heardMutex);
+        heard.swap(m_heard);
+    }
+    for (const std::function<void()> &say : heard)
+        say();
 }
 
 void LiveListening::fail(int run, const QString &reason)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, run, reason] {
-            if (run != m_runNumber || !m_listening)
-                return;
-            m_listening = false;
-            ++m_runNumber;
-            QMetaObject::invokeMethod(m_worker, [this] { stopRun(); });
-            emit failed(reason);
-        },
-        Qt::QueuedConnection);
+    handOver([this, run, reason] {
+        if (run != m_runNumber || !m_listening)
+            return;
+        m_listening = false;
+        ++m_runNumber;
+        m_thread->post([this] { stopRun(); });
+        emit failed(reason);
+    });
 }
 
 } // namespace sound

@@ -11,12 +11,13 @@
 #include "sound/aubiolibrary.h"
 #include "sound/pulselibrary.h"
 #include "sound/soundinput.h"
+#include "sound/workthread.h"
 
 #include <QByteArray>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
-
-class QThread;
 
 namespace sound {
 
@@ -31,21 +32,24 @@ public:
     void start(double concertPitch) override;
     void stop() override;
     qint64 frameAt(qint64 steadyNs) const override;
+    void handOverHeard() override;
 
 private:
     // The listening thread's own.
     struct Run;
     void startRun(int run, double concertPitch);
     void stopRun();
-    // On the GUI thread: what run `run` said, taken if it is still the latest.
-    void take(int run, bool final, const std::function<void()> &say);
+    // From the input thread: what run `run` heard, queued for the GUI thread, where it is said
+    // if that run is still the latest.
+    void take(int run, bool final, std::function<void()> say);
+    // Queues `say` for the GUI thread, which runs it at the next hand-over.
+    void handOver(std::function<void()> say);
     void fail(int run, const QString &reason);
     void counted(int frames);
 
     QByteArray m_pulseFile;
     QByteArray m_aubioFile;
-    QThread *m_thread = nullptr;
-    QObject *m_worker = nullptr; // lives on m_thread: what is queued to it runs there
+    std::unique_ptr<WorkThread> m_thread;
     std::unique_ptr<Run> m_run;
     const PulseLibrary *m_pulse = nullptr;
     const AubioLibrary *m_aubio = nullptr;
@@ -53,6 +57,11 @@ private:
     // The GUI thread's.
     int m_runNumber = 0;
     bool m_listening = false;
+
+    // What the input heard and the GUI thread has not said yet, each checking there whether its
+    // run is still the one to say it.
+    std::mutex m_heardMutex;
+    std::deque<std::function<void()>> m_heard;
 
     // The input's clock: frames heard, and when the latest came on the steady clock.
     mutable std::mutex m_clockMutex;

@@ -3,7 +3,6 @@
 #include "sound/audiooutput.h"
 #include "sound/synth.h"
 
-#include <QThread>
 #include <QTimer>
 
 namespace sound {
@@ -57,8 +56,8 @@ LiveSound::LiveSound(std::function<QStringList()> findSoundfonts, QByteArray flu
 
 LiveSound::~LiveSound()
 {
-    if (m_thread)
-        m_thread->wait();
+    // Waits for the loading.
+    m_loader.reset();
     // The output's thread renders the synth: it stops first.
     m_output.reset();
 }
@@ -66,13 +65,12 @@ LiveSound::~LiveSound()
 void LiveSound::start()
 {
     m_loading = std::make_unique<Loading>();
-    m_thread = QThread::create([findSoundfonts = m_findSoundfonts, fluidSynth = m_fluidSynth,
-                                   pulse = m_pulse, sound = this, loading = m_loading.get()] {
+    m_loader = std::make_unique<WorkThread>();
+    m_loader->post([findSoundfonts = m_findSoundfonts, fluidSynth = m_fluidSynth, pulse = m_pulse,
+                       sound = this, loading = m_loading.get()] {
         load(findSoundfonts, fluidSynth, pulse, sound, *loading);
+        QMetaObject::invokeMethod(sound, &LiveSound::finishLoading, Qt::QueuedConnection);
     });
-    m_thread->setParent(this);
-    connect(m_thread, &QThread::finished, this, &LiveSound::finishLoading);
-    m_thread->start(QThread::LowPriority);
 }
 
 void LiveSound::finishLoading()
@@ -83,8 +81,8 @@ void LiveSound::finishLoading()
     m_loading.reset();
     if (m_synth)
         m_synth->setConcertPitch(m_concertPitch);
-    m_thread->deleteLater();
-    m_thread = nullptr;
+    // Its work is done: the thread ends at once.
+    m_loader.reset();
     if (m_output && !m_reason.isEmpty())
         m_watch.start();
     emit reasonChanged();

@@ -6,11 +6,12 @@
 // the audio output's own thread renders what they play (sound/audiooutput.h).
 #pragma once
 
-#include "sound/concertpitch.h"
+#include "notation/concertpitch.h"
 #include "sound/pulselibrary.h"
 #include "sound/soundfont.h"
 #include "sound/soundoutput.h"
 #include "sound/synth.h"
+#include "sound/workthread.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -18,8 +19,6 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-
-class QThread;
 
 namespace sound {
 
@@ -62,12 +61,12 @@ private:
     QByteArray m_fluidSynth;
     QByteArray m_pulse;
     std::unique_ptr<Loading> m_loading;
-    QThread *m_thread = nullptr;
+    std::unique_ptr<WorkThread> m_loader;
     std::unique_ptr<Synth> m_synth;
     std::unique_ptr<AudioOutput> m_output;
     QString m_reason;
     // Given to the synth once it is loaded, and whenever it changes.
-    double m_concertPitch = standardConcertPitch;
+    double m_concertPitch = notation::standardConcertPitch;
     // Checks the output while a score plays, and while it has a problem, until it has none.
     QTimer m_watch;
     QDeadlineTimer m_playingUntil;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "sound/heardnote.h"
+#include "sound/samplerate.h"
 
 #include <QtGlobal>
 #include <array>
@@ -35,7 +36,7 @@ struct AubioLibrary;
 
 class NoteHearing {
 public:
-    static constexpr int sampleRate = 44100;
+    static constexpr int sampleRate = sound::sampleRate;
     // The pitch detector's analysis window and the step between two analyses.
     static constexpr int windowFrames = 2048;
     static constexpr int hopFrames = 256;

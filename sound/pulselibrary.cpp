@@ -2,6 +2,8 @@
 
 #include "sound/librarysymbols.h"
 
+#include <sys/time.h>
+
 namespace sound {
 
 PulseLibrary::Loaded PulseLibrary::load(const QByteArray &fileName)
@@ -10,39 +12,7 @@ PulseLibrary::Loaded PulseLibrary::load(const QByteArray &fileName)
         QStringLiteral("PulseAudio のライブラリがありません (libpulse0)"),
         QStringLiteral("PulseAudio の関数がありません: %1"),
         [](void *handle, PulseLibrary &library) -> const char * {
-    // Each function under its own name, so that no name can pair with another's type.
-#define VINTROPE_RESOLVE(name)                                                                     \
-    if (!resolveSymbol(handle, #name, library.name))                                               \
-        return #name;
-            VINTROPE_RESOLVE(pa_threaded_mainloop_new)
-            VINTROPE_RESOLVE(pa_threaded_mainloop_free)
-            VINTROPE_RESOLVE(pa_threaded_mainloop_start)
-            VINTROPE_RESOLVE(pa_threaded_mainloop_stop)
-            VINTROPE_RESOLVE(pa_threaded_mainloop_lock)
-            VINTROPE_RESOLVE(pa_threaded_mainloop_unlock)
-            VINTROPE_RESOLVE(pa_threaded_mainloop_get_api)
-            VINTROPE_RESOLVE(pa_context_new)
-            VINTROPE_RESOLVE(pa_context_connect)
-            VINTROPE_RESOLVE(pa_context_disconnect)
-            VINTROPE_RESOLVE(pa_context_unref)
-            VINTROPE_RESOLVE(pa_context_get_state)
-            VINTROPE_RESOLVE(pa_context_set_state_callback)
-            VINTROPE_RESOLVE(pa_stream_new)
-            VINTROPE_RESOLVE(pa_stream_connect_playback)
-            VINTROPE_RESOLVE(pa_stream_disconnect)
-            VINTROPE_RESOLVE(pa_stream_unref)
-            VINTROPE_RESOLVE(pa_stream_get_state)
-            VINTROPE_RESOLVE(pa_stream_set_state_callback)
-            VINTROPE_RESOLVE(pa_stream_set_write_callback)
-            VINTROPE_RESOLVE(pa_stream_begin_write)
-            VINTROPE_RESOLVE(pa_stream_write)
-            VINTROPE_RESOLVE(pa_stream_cork)
-            VINTROPE_RESOLVE(pa_operation_unref)
-            VINTROPE_RESOLVE(pa_stream_connect_record)
-            VINTROPE_RESOLVE(pa_stream_set_read_callback)
-            VINTROPE_RESOLVE(pa_stream_peek)
-            VINTROPE_RESOLVE(pa_stream_drop)
-#undef VINTROPE_RESOLVE
+            VINTROPE_PULSE_FUNCTIONS(VINTROPE_RESOLVE)
             return nullptr;
         });
     return { library, reason };
@@ -64,6 +34,43 @@ void PulseLibrary::release(pa_stream *&stream, pa_context *&context) const
         pa_context_unref(context);
         context = nullptr;
     }
+}
+
+bool PulseLibrary::waitOnLoop(
+    pa_threaded_mainloop *loop, qint64 timeoutNs, const std::function<bool()> &settled) const
+{
+    if (settled())
+        return true;
+    struct Timeout {
+        const PulseLibrary *pulse;
+        pa_threaded_mainloop *loop;
+        bool passed = false;
+    } timeout { this, loop };
+    timeval when {};
+    gettimeofday(&when, nullptr);
+    const qint64 untilUs = qint64(when.tv_usec) + timeoutNs / 1000;
+    when.tv_sec += time_t(untilUs / 1'000'000);
+    when.tv_usec = suseconds_t(untilUs % 1'000'000);
+    pa_mainloop_api *api = pa_threaded_mainloop_get_api(loop);
+    pa_time_event *event = api->time_new(
+        api, &when,
+        [](pa_mainloop_api *, pa_time_event *, const timeval *, void *data) {
+            auto *timeout = static_cast<Timeout *>(data);
+            timeout->passed = true;
+            timeout->pulse->pa_threaded_mainloop_signal(timeout->loop, 0);
+        },
+        &timeout);
+    if (!event)
+        return false;
+    while (!settled() && !timeout.passed)
+        pa_threaded_mainloop_wait(loop);
+    api->time_free(event);
+    return settled();
+}
+
+QString PulseLibrary::failureOf(const pa_context *context) const
+{
+    return QString::fromUtf8(pa_strerror(pa_context_errno(context)));
 }
 
 } // namespace sound

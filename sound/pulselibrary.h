@@ -6,11 +6,47 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <pulse/pulseaudio.h>
 
 namespace sound {
 
-// The libpulse functions the audio output and input call, named as libpulse names them.
+// The libpulse functions the audio output and input call, one X(name) each: the members of
+// PulseLibrary and their resolving are made of the one list.
+#define VINTROPE_PULSE_FUNCTIONS(X)                                                                \
+    X(pa_threaded_mainloop_new)                                                                    \
+    X(pa_threaded_mainloop_free)                                                                   \
+    X(pa_threaded_mainloop_start)                                                                  \
+    X(pa_threaded_mainloop_stop)                                                                   \
+    X(pa_threaded_mainloop_lock)                                                                   \
+    X(pa_threaded_mainloop_unlock)                                                                 \
+    X(pa_threaded_mainloop_get_api)                                                                \
+    X(pa_context_new)                                                                              \
+    X(pa_context_connect)                                                                          \
+    X(pa_context_disconnect)                                                                       \
+    X(pa_context_unref)                                                                            \
+    X(pa_context_get_state)                                                                        \
+    X(pa_context_set_state_callback)                                                               \
+    X(pa_stream_new)                                                                               \
+    X(pa_stream_connect_playback)                                                                  \
+    X(pa_stream_disconnect)                                                                        \
+    X(pa_stream_unref)                                                                             \
+    X(pa_stream_get_state)                                                                         \
+    X(pa_stream_set_state_callback)                                                                \
+    X(pa_stream_set_write_callback)                                                                \
+    X(pa_stream_begin_write)                                                                       \
+    X(pa_stream_write)                                                                             \
+    X(pa_stream_cork)                                                                              \
+    X(pa_operation_unref)                                                                          \
+    X(pa_stream_connect_record)                                                                    \
+    X(pa_stream_set_read_callback)                                                                 \
+    X(pa_stream_peek)                                                                              \
+    X(pa_stream_drop)                                                                              \
+    X(pa_threaded_mainloop_wait)                                                                   \
+    X(pa_threaded_mainloop_signal)                                                                 \
+    X(pa_context_errno)                                                                            \
+    X(pa_strerror)
+
 struct PulseLibrary {
     // Debian's libpulse0.
     static constexpr const char *installed = "libpulse.so.0";
@@ -27,34 +63,18 @@ struct PulseLibrary {
     // go, then the same for `context`. Either may be null; both are null afterwards.
     void release(pa_stream *&stream, pa_context *&context) const;
 
-    decltype(&::pa_threaded_mainloop_new) pa_threaded_mainloop_new = nullptr;
-    decltype(&::pa_threaded_mainloop_free) pa_threaded_mainloop_free = nullptr;
-    decltype(&::pa_threaded_mainloop_start) pa_threaded_mainloop_start = nullptr;
-    decltype(&::pa_threaded_mainloop_stop) pa_threaded_mainloop_stop = nullptr;
-    decltype(&::pa_threaded_mainloop_lock) pa_threaded_mainloop_lock = nullptr;
-    decltype(&::pa_threaded_mainloop_unlock) pa_threaded_mainloop_unlock = nullptr;
-    decltype(&::pa_threaded_mainloop_get_api) pa_threaded_mainloop_get_api = nullptr;
-    decltype(&::pa_context_new) pa_context_new = nullptr;
-    decltype(&::pa_context_connect) pa_context_connect = nullptr;
-    decltype(&::pa_context_disconnect) pa_context_disconnect = nullptr;
-    decltype(&::pa_context_unref) pa_context_unref = nullptr;
-    decltype(&::pa_context_get_state) pa_context_get_state = nullptr;
-    decltype(&::pa_context_set_state_callback) pa_context_set_state_callback = nullptr;
-    decltype(&::pa_stream_new) pa_stream_new = nullptr;
-    decltype(&::pa_stream_connect_playback) pa_stream_connect_playback = nullptr;
-    decltype(&::pa_stream_disconnect) pa_stream_disconnect = nullptr;
-    decltype(&::pa_stream_unref) pa_stream_unref = nullptr;
-    decltype(&::pa_stream_get_state) pa_stream_get_state = nullptr;
-    decltype(&::pa_stream_set_state_callback) pa_stream_set_state_callback = nullptr;
-    decltype(&::pa_stream_set_write_callback) pa_stream_set_write_callback = nullptr;
-    decltype(&::pa_stream_begin_write) pa_stream_begin_write = nullptr;
-    decltype(&::pa_stream_write) pa_stream_write = nullptr;
-    decltype(&::pa_stream_cork) pa_stream_cork = nullptr;
-    decltype(&::pa_operation_unref) pa_operation_unref = nullptr;
-    decltype(&::pa_stream_connect_record) pa_stream_connect_record = nullptr;
-    decltype(&::pa_stream_set_read_callback) pa_stream_set_read_callback = nullptr;
-    decltype(&::pa_stream_peek) pa_stream_peek = nullptr;
-    decltype(&::pa_stream_drop) pa_stream_drop = nullptr;
+    // With the lock of the running `loop` held: waits on it until `settled()` holds or `timeoutNs`
+    // have passed, and says whether it holds. Whatever changes what settled() reads signals the
+    // loop (pa_threaded_mainloop_signal) as it changes it, as the state callbacks do.
+    bool waitOnLoop(
+        pa_threaded_mainloop *loop, qint64 timeoutNs, const std::function<bool()> &settled) const;
+
+    // Why `context` failed, in the server library's words ("Connection refused").
+    QString failureOf(const pa_context *context) const;
+
+#define VINTROPE_PULSE_MEMBER(name) decltype(&::name) name = nullptr;
+    VINTROPE_PULSE_FUNCTIONS(VINTROPE_PULSE_MEMBER)
+#undef VINTROPE_PULSE_MEMBER
 };
 
 } // namespace sound

@@ -21,6 +21,10 @@ public:
     // The frame of the input heard at `steadyNs` on std::chrono::steady_clock, counted as
     // HeardNote's frames are; 0 before any is heard.
     virtual qint64 frameAt(qint64 steadyNs) const = 0;
+    // Says at once, on the GUI thread, what the input has heard and not said yet, in the order
+    // heard, as the window is about to change the score; nothing else runs meanwhile. An input
+    // that says everything as it hears it has nothing to do.
+    virtual void handOverHeard() { }
 
 signals:
     // The key sounding now, as soon as it is sure; 0 when nothing sounds.

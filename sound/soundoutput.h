@@ -23,7 +23,7 @@ public:
     // Asks an output that has lost its audio server to look for it again.
     virtual void retry() = 0;
     // Tunes what it plays so that the A above middle C sounds at `hz`
-    // (sound/concertpitch.h), now or once the sound is ready. An output that plays no pitch has
+    // (notation/concertpitch.h), now or once the sound is ready. An output that plays no pitch has
     // nothing to tune.
     virtual void setConcertPitch(double hz) { Q_UNUSED(hz); }
 

@@ -169,7 +169,7 @@ void Synth::applyConcertPitch()
     // Every key of the octave the same number of cents from equal temperament at 440 Hz, in
     // tuning 0 of bank 0, applied to the harmonica's channel and to the notes sounding on it.
     std::array<double, 12> cents {};
-    cents.fill(1200 * std::log2(hz / standardConcertPitch));
+    cents.fill(1200 * std::log2(hz / notation::standardConcertPitch));
     m_library->fluid_synth_activate_octave_tuning(m_synth, 0, 0, "concert pitch", cents.data(), 1);
     m_library->fluid_synth_activate_tuning(m_synth, 0, 0, 0, 1);
     m_tunedPitch = hz;

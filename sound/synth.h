@@ -8,11 +8,12 @@
 // synth is (sound/fluidsynthlibrary.h).
 //
 // The synth also sounds the metronome's click (sound/clickvoice.h), mixed into what it renders,
-// and tunes every key to the concert pitch (sound/concertpitch.h).
+// and tunes every key to the concert pitch (notation/concertpitch.h).
 #pragma once
 
+#include "notation/concertpitch.h"
 #include "sound/clickvoice.h"
-#include "sound/concertpitch.h"
+#include "sound/samplerate.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,7 +29,7 @@ struct FluidSynthLibrary;
 
 class Synth {
 public:
-    static constexpr int sampleRate = 44100;
+    static constexpr int sampleRate = sound::sampleRate;
     // The FluidSynth of Debian's libfluidsynth3.
     static constexpr const char *installedFluidSynth = "libfluidsynth.so.3";
 
@@ -77,8 +78,8 @@ private:
     _fluid_synth_t *m_synth = nullptr;
     ClickVoice m_click;
     // Asked for by any thread; the rendering thread tunes FluidSynth to it.
-    std::atomic<double> m_concertPitch = standardConcertPitch;
-    double m_tunedPitch = standardConcertPitch;
+    std::atomic<double> m_concertPitch = notation::standardConcertPitch;
+    double m_tunedPitch = notation::standardConcertPitch;
 };
 
 } // namespace sound

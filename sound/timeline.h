@@ -5,6 +5,7 @@
 #pragma once
 
 #include "notation/scorereader.h"
+#include "notation/tempo.h"
 
 #include <QList>
 
@@ -24,11 +25,6 @@ struct SoundEvent {
 
     friend bool operator==(const SoundEvent &, const SoundEvent &) = default;
 };
-
-// Quarter notes per minute.
-constexpr int slowestTempo = 30;
-constexpr int fastestTempo = 300;
-constexpr int startTempo = 100;
 
 // How long an eighth note lasts at a tempo.
 constexpr double eighthMs(int tempo)

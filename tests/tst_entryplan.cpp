@@ -17,9 +17,9 @@ QString crlf(QString lfText)
 
 // A plan from one word a step: "t:<token without its leading space>", "r:<dashes>" a rest,
 // "m:<dashes>" a duration mark, "b" a line break.
-score::EntryPlan planOf(const QStringList &steps)
+notation::EntryPlan planOf(const QStringList &steps)
 {
-    score::EntryPlan plan;
+    notation::EntryPlan plan;
     for (const QString &step : steps) {
         const QString text = step.sliced(std::min<qsizetype>(2, step.size()));
         if (step.startsWith(u"t:"))
@@ -118,7 +118,7 @@ void TestEntryPlan::emptyPlanChangesNothing()
     ScriptedPrompts prompts;
     memo.loadText(u"メモ"_s);
     memo.setModified(false);
-    QVERIFY(score::enterPlan(memo, score::EntryPlan(), prompts, label));
+    QVERIFY(score::enterPlan(memo, notation::EntryPlan(), prompts, label));
     QCOMPARE(memo.text(), u"メモ"_s);
     QVERIFY(!memo.isModified());
     QVERIFY(!memo.document()->isUndoAvailable());

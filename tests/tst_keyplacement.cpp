@@ -7,6 +7,7 @@
 #include "notation/scorereader.h"
 #include "notation/steps.h"
 #include "notation/transposition.h"
+#include "tests/support/writtentext.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -51,15 +52,6 @@ QString namesOf(const QList<KeyCandidate> &candidates, qsizetype count)
     for (const KeyCandidate &candidate : candidates.first(std::min(count, candidates.size())))
         names << nameOf(candidate);
     return names.join(u' ');
-}
-
-// The steps as the score writes them, one after another: " ド(４:ふ)-- 休---".
-QString textOf(const QList<imports::PlacedStep> &steps)
-{
-    QString text;
-    for (const imports::PlacedStep &step : steps)
-        text += (step.isRest() ? notation::restToken : step.token) + step.dashes;
-    return text;
 }
 
 // The notes and rests a score reads as, as a melody of one bar.
@@ -351,7 +343,7 @@ void TestKeyPlacement::placement()
     QFETCH(QString, text);
     QFETCH(int, octaveMoves);
     const imports::Placement placement = imports::placeMelody(tuneOf(tune), shift, mode);
-    QCOMPARE(textOf(placement.steps), text);
+    QCOMPARE(writtenText(placement.steps), text);
     QCOMPARE(placement.candidate.counts.octaveMoves, octaveMoves);
     QCOMPARE(placement.modeLine, mode == KeyMode::Minor ? u"=== Minor ==="_s : QString());
     QCOMPARE(placement.candidate.shift, shift);
@@ -401,7 +393,7 @@ void TestKeyPlacement::roundTrip()
     const QList<MelodyStep> read = stepsRead(score);
     QVERIFY(!read.isEmpty());
     const imports::Placement placement = imports::placeMelody(read, 0, mode);
-    QCOMPARE(textOf(placement.steps), steps);
+    QCOMPARE(writtenText(placement.steps), steps);
     QCOMPARE(placement.candidate.counts.unplayable, 0);
     QCOMPARE(placement.candidate.counts.octaveMoves, 0);
     QCOMPARE(placement.modeLine.isEmpty() ? steps : placement.modeLine + u"\r\n"_s + steps, score);
@@ -429,8 +421,8 @@ void TestKeyPlacement::sameAsTransposition()
     QFETCH(KeyMode, mode);
     QFETCH(int, shift);
     const imports::Placement atZero = imports::placeMelody(tuneOf(tune), 0, mode);
-    const QString score
-        = (mode == KeyMode::Minor ? atZero.modeLine + u"\r\n"_s : QString()) + textOf(atZero.steps);
+    const QString score = (mode == KeyMode::Minor ? atZero.modeLine + u"\r\n"_s : QString())
+        + writtenText(atZero.steps);
     const notation::Transposition moved = notation::transpose(
         notation::readPassage(score, 0, std::numeric_limits<int>::max()), shift);
     const imports::Placement shifted = imports::placeMelody(tuneOf(tune), shift, mode);
@@ -441,9 +433,9 @@ void TestKeyPlacement::sameAsTransposition()
     for (const notation::TokenChange &change : moved.changes)
         transposed << change.token;
     QStringList placed;
-    for (const imports::PlacedStep &step : shifted.steps) {
-        if (!step.isRest())
-            placed << step.token.sliced(1);
+    for (const notation::EntryStep &step : shifted.steps) {
+        if (step.kind == notation::EntryStep::Kind::Token)
+            placed << step.text.sliced(1);
     }
     QCOMPARE(placed, transposed);
     QCOMPARE(shifted.candidate.counts.plain, moved.counts.plain);

@@ -3,6 +3,7 @@
 // notes no cell gives said once, a failing input shown in the 再生 menu, and what turns it off.
 #include "controls/gridcelldelegate.h"
 #include "listen/listening.h"
+#include "session/session.h"
 #include "tests/support/formfixture.h"
 #include "tests/support/writtentext.h"
 
@@ -38,6 +39,9 @@ private slots:
     void keyModeAtTheEndOfTheScore();
     void editingCommandsTurnListeningOff_data();
     void editingCommandsTurnListeningOff();
+    void commandsLeavingTheTextKeepListening_data();
+    void commandsLeavingTheTextKeepListening();
+    void gateWritesWhatTheInputHasNotSaidYet();
     void listeningTakesTheMenusSettings();
     void metronomeCountsInAndSetsTheGrid_data();
     void metronomeCountsInAndSetsTheGrid();
@@ -414,6 +418,69 @@ void ListeningTest::editingCommandsTurnListeningOff()
     QTEST(m_window->memo()->text(), "score");
 }
 
+void ListeningTest::commandsLeavingTheTextKeepListening_data()
+{
+    QTest::addColumn<QString>("command"); // an action or a button
+    QTest::newRow("copy") << u"Copy2"_s;
+    QTest::newRow("select all") << u"Selectall1"_s;
+    QTest::newRow("copy as Western tab") << u"copyWestern1"_s;
+    QTest::newRow("copy everything") << u"Button6"_s;
+    QTest::newRow("the over chart") << u"Button7"_s;
+    QTest::newRow("the bend chart") << u"Button8"_s;
+    QTest::newRow("stop") << u"stop1"_s;
+    QTest::newRow("a harmonica key") << u"harpKeyA1"_s;
+    QTest::newRow("the metronome") << u"metronome1"_s;
+}
+
+void ListeningTest::commandsLeavingTheTextKeepListening()
+{
+    QFETCH(QString, command);
+    startListening();
+    m_window->input->hear(72, 0, 580);
+    if (command.startsWith(u"Button"))
+        m_window->click(command.toLatin1().constData());
+    else
+        m_window->trigger(command.toLatin1().constData());
+
+    QVERIFY(listen1()->isChecked());
+    QCOMPARE(m_window->input->log, QStringList({ u"start 440"_s }));
+    QCOMPARE(m_window->memo()->text(), u" ド(４:ふ)"_s);
+}
+
+// An input that keeps what it hears until it is asked to hand it over, as the microphone's does
+// between its own thread and the window's.
+class HoldingInput : public ScriptedInput {
+public:
+    QList<sound::HeardNote> unsaid;
+    void handOverHeard() override
+    {
+        for (const sound::HeardNote &note : std::exchange(unsaid, {}))
+            emit noteHeard(note);
+    }
+};
+
+void ListeningTest::gateWritesWhatTheInputHasNotSaidYet()
+{
+    m_window.reset();
+    Memo memo;
+    StringGrid grid(11, 3);
+    ScriptedPrompts prompts;
+    RecordingSound output;
+    HoldingInput input;
+    session::Session session;
+    QList<notation::EntryStep> written;
+    listen::Listening listening(input, output, session, memo, grid, prompts, u"Vintrope"_s,
+        [&](const notation::EntryPlan &heard) { written += heard.steps(); });
+    listening.start();
+    input.hear(72, 0, 580);
+    input.unsaid << sound::HeardNote { 74, 600 * 441 / 10, 1180 * 441 / 10 };
+
+    session.aboutToEditScore();
+
+    QVERIFY(!listening.isOn());
+    QCOMPARE(writtenText(written), u" ド(４:ふ)-- レ(４:す)--"_s);
+}
+
 void ListeningTest::listeningTakesTheMenusSettings()
 {
     m_window->prompts->numbers << 442 << 120;
@@ -467,11 +534,13 @@ void ListeningTest::metronomeCountsInAndSetsTheGrid()
     ScriptedPrompts prompts;
     RecordingSound output;
     ScriptedInput input;
-    QList<listen::WrittenStep> written;
-    listen::Listening listening(input, output, memo, grid, prompts, u"Vintrope"_s,
-        [&](const QList<listen::WrittenStep> &steps) { written += steps; });
+    QList<notation::EntryStep> written;
+    session::Session session;
+    session.setMetronome(metronome);
+    listen::Listening listening(input, output, session, memo, grid, prompts, u"Vintrope"_s,
+        [&](const notation::EntryPlan &heard) { written += heard.steps(); });
 
-    listening.start({ 100, 0, 440, metronome });
+    listening.start();
     for (const QList<int> &note : notes)
         input.hear(note[0], note[1], note[2]);
     listening.stopAtOnce();

@@ -1,7 +1,13 @@
 // The live listening when it cannot listen: no libpulse, no aubio, no sound server. Each says why
 // once, in Japanese, on the GUI thread, and leaves the listening stopped, so a start after it
-// tries again.
+// tries again. And listening to a server of the test's own, whose microphone plays a phrase: the
+// listening thread opens the input, the input's thread hears the notes, and they reach the GUI
+// thread in order, the last one as listening stops (the sanitizer's run watches those threads).
 #include "sound/livelistening.h"
+#include "sound/steadyclock.h"
+#include "sound/synth.h"
+#include "tests/support/playedsound.h"
+#include "tests/support/soundserver.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,6 +22,7 @@ private slots:
     void cannotListen_data();
     void cannotListen();
     void stopBeforeItFails();
+    void hearsThePhrasePlayedIntoTheMicrophone();
 
 private:
     QTemporaryDir m_dir;
@@ -77,6 +84,39 @@ void LiveListeningTest::stopBeforeItFails()
     listening.start(440);
     listening.stop();
     QTest::qWait(1000);
+    QCOMPARE(failed.size(), 0);
+}
+
+void LiveListeningTest::hearsThePhrasePlayedIntoTheMicrophone()
+{
+    const std::unique_ptr<sound::Synth> synth = playedsound::loadSynth();
+    QVERIFY2(synth, "the FluidR3_GM soundfont must be installed for this test");
+    SoundServer server(m_dir.filePath(u"server"_s));
+    QVERIFY2(server.start(), "pulseaudio must be installed and start for this test");
+    QVERIFY(server.addMicrophone());
+    const std::vector<float> phrase
+        = playedsound::renderScore(*synth, u" ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)--"_s, 100);
+    QFile raw(m_dir.filePath(u"phrase.raw"_s));
+    QVERIFY(raw.open(QIODevice::WriteOnly));
+    raw.write(reinterpret_cast<const char *>(phrase.data()), qint64(phrase.size() * sizeof(float)));
+    raw.close();
+
+    sound::LiveListening listening;
+    QSignalSpy failed(&listening, &sound::SoundInput::failed);
+    QSignalSpy heard(&listening, &sound::SoundInput::noteHeard);
+    listening.start(440);
+    // Opening the input takes a moment on its own thread; what is played before is not heard.
+    QTRY_VERIFY_WITH_TIMEOUT(listening.frameAt(sound::steadyNowNs()) > 0, 5000);
+    QVERIFY(server.playIntoMicrophone(raw.fileName()));
+    QTRY_VERIFY_WITH_TIMEOUT(heard.size() >= 2, 3000);
+    // A note still sounding is handed over as listening stops.
+    listening.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 3, 3000);
+
+    QList<int> keys;
+    for (const QList<QVariant> &note : heard)
+        keys << note.constFirst().value<sound::HeardNote>().key;
+    QCOMPARE(keys, QList<int>({ 72, 74, 76 }));
     QCOMPARE(failed.size(), 0);
 }
 

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
+
 class TestMemo : public QObject {
     Q_OBJECT
 private slots:
@@ -32,6 +34,8 @@ private slots:
     void enterKeysBreakTheLine();
     void inputMethodLineSeparatorBreaksTheLine();
     void tabMovesFocusAndLinesDoNotWrap();
+    void userEditsAreAnnouncedBeforeTheyLand_data();
+    void userEditsAreAnnouncedBeforeTheyLand();
 };
 
 static QString crlf(QString lfText)
@@ -335,6 +339,66 @@ void TestMemo::tabMovesFocusAndLinesDoNotWrap()
     QVERIFY(next->hasFocus());
     QCOMPARE(memo->text(), QString());
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+void TestMemo::userEditsAreAnnouncedBeforeTheyLand_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("edits");
+    QTest::newRow("a letter") << u"a"_s << true;
+    QTest::newRow("backspace") << u"backspace"_s << true;
+    QTest::newRow("shift enter") << u"shift enter"_s << true;
+    QTest::newRow("paste") << u"paste"_s << true;
+    QTest::newRow("cut") << u"cut"_s << true;
+    QTest::newRow("input method commit") << u"commit"_s << true;
+    QTest::newRow("input method replacing without a commit") << u"replace"_s << true;
+    QTest::newRow("an input method's preedit") << u"preedit"_s << false;
+    QTest::newRow("an empty preedit") << u"empty preedit"_s << false;
+    QTest::newRow("a cursor key") << u"home"_s << false;
+    QTest::newRow("select all") << u"select all"_s << false;
+    QTest::newRow("copy") << u"copy"_s << false;
+}
+
+void TestMemo::userEditsAreAnnouncedBeforeTheyLand()
+{
+    QFETCH(QString, what);
+    Memo memo;
+    memo.loadText(u"ab"_s);
+    memo.selectAll();
+    QGuiApplication::clipboard()->setText(u"x"_s);
+    QStringList textsAnnounced;
+    connect(&memo, &Memo::aboutToEdit, &memo, [&] { textsAnnounced << memo.text(); });
+
+    if (what == u"a") {
+        QTest::keyClick(&memo, Qt::Key_A);
+    } else if (what == u"backspace") {
+        QTest::keyClick(&memo, Qt::Key_Backspace);
+    } else if (what == u"shift enter") {
+        QTest::keyClick(&memo, Qt::Key_Return, Qt::ShiftModifier);
+    } else if (what == u"paste") {
+        QTest::keySequence(&memo, QKeySequence::Paste);
+    } else if (what == u"cut") {
+        QTest::keySequence(&memo, QKeySequence::Cut);
+    } else if (what == u"home") {
+        QTest::keyClick(&memo, Qt::Key_Home);
+    } else if (what == u"select all") {
+        QTest::keySequence(&memo, QKeySequence::SelectAll);
+    } else if (what == u"copy") {
+        QTest::keySequence(&memo, QKeySequence::Copy);
+    } else {
+        memo.moveCursor(QTextCursor::End);
+        QInputMethodEvent event(what == u"preedit" ? u"あ"_s : QString(), {});
+        if (what == u"commit")
+            event.setCommitString(u"あ"_s);
+        else if (what == u"replace")
+            event.setCommitString(QString(), -1, 1);
+        QCoreApplication::sendEvent(&memo, &event);
+    }
+
+    QFETCH(bool, edits);
+    // Once, and while the text is still what it was.
+    QCOMPARE(textsAnnounced, edits ? QStringList { u"ab"_s } : QStringList());
+    QCOMPARE(memo.text() != u"ab"_s, edits);
 }
 
 QTEST_MAIN(TestMemo)

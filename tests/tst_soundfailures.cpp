@@ -7,6 +7,7 @@
 #include "sound/soundfont.h"
 #include "sound/synth.h"
 #include "tests/support/formfixture.h"
+#include "tests/support/soundserver.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,78 +19,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A PulseAudio server of the test's own, with one null sink, on a socket in `dir`.
-class SoundServer {
-public:
-    explicit SoundServer(const QString &dir) : m_dir(dir) { }
-    ~SoundServer() { stop(); }
-
-    // Starts the server and points the program's clients at it; false when it does not start.
-    bool start()
-    {
-        const QString pulseaudio = QStandardPaths::findExecutable(u"pulseaudio"_s);
-        if (pulseaudio.isEmpty())
-            return false;
-        const QString socket = m_dir + u"/native"_s;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"PULSE_RUNTIME_PATH"_s, m_dir + u"/pulse"_s);
-        m_server.setProcessEnvironment(environment);
-        m_server.start(pulseaudio,
-            { u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"-L"_s,
-                u"module-null-sink sink_name=null"_s, u"-L"_s,
-                u"module-native-protocol-unix socket="_s + socket + u" auth-anonymous=1"_s });
-        if (!m_server.waitForStarted())
-            return false;
-        qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + socket));
-        QDeadlineTimer until(5000);
-        while (!until.hasExpired() && !answers())
-            QTest::qWait(50);
-        return answers();
-    }
-    void stop()
-    {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(m_server.processId()), SIGCONT);
-        m_server.kill();
-        m_server.waitForFinished();
-    }
-    // Stops the server's process, as a machine that stalls it for a while does, and resumes it.
-    void pause() const { ::kill(pid_t(m_server.processId()), SIGSTOP); }
-    void resume() const { ::kill(pid_t(m_server.processId()), SIGCONT); }
-
-    // Records the null sink's monitor for `ms` milliseconds; its samples, 16-bit mono at 44.1 kHz.
-    QList<qint16> record(int ms) const
-    {
-        QProcess parec;
-        parec.start(recorder(),
-            { u"-d"_s, u"null.monitor"_s, u"--raw"_s, u"--format=s16le"_s, u"--rate=44100"_s,
-                u"--channels=1"_s, u"--latency-msec=2"_s });
-        if (!parec.waitForStarted())
-            return {};
-        QTest::qWait(ms);
-        parec.terminate();
-        parec.waitForFinished();
-        const QByteArray bytes = parec.readAllStandardOutput();
-        QList<qint16> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.constData(), std::size_t(samples.size()) * 2);
-        return samples;
-    }
-
-private:
-    static QString recorder() { return QStandardPaths::findExecutable(u"parec"_s); }
-    bool answers() const
-    {
-        QProcess pactl;
-        pactl.start(QStandardPaths::findExecutable(u"pactl"_s), { u"info"_s });
-        return pactl.waitForFinished() && pactl.exitStatus() == QProcess::NormalExit
-            && pactl.exitCode() == 0;
-    }
-
-    QString m_dir;
-    QProcess m_server;
-};
 
 // The main window with its live sound.
 struct LiveWindow {
@@ -150,26 +79,35 @@ void SoundFailuresTest::silent_data()
     QTest::addColumn<QStringList>("soundfonts");
     QTest::addColumn<QByteArray>("fluidSynth");
     QTest::addColumn<QString>("reason");
+    // How the cause that follows on the reason's second line ends; empty where the program itself
+    // found the fault and there is no second line.
+    QTest::addColumn<QString>("cause");
 
     const QString notSoundfont = m_dir.filePath(u"notes.sf2"_s);
     const QString missing = m_dir.filePath(u"missing.sf2"_s);
     const QByteArray installed = sound::Synth::installedFluidSynth;
+    const QString missingLibrary = m_dir.filePath(u"libfluidsynth.so.3"_s);
     QTest::newRow("FluidSynth library missing")
-        << sound::systemSoundfonts() << QFile::encodeName(m_dir.filePath(u"libfluidsynth.so.3"_s))
-        << u"FluidSynth がありません (libfluidsynth3)"_s;
+        << sound::systemSoundfonts() << QFile::encodeName(missingLibrary)
+        << u"FluidSynth がありません (libfluidsynth3)"_s
+        << missingLibrary + u": cannot open shared object file: No such file or directory"_s;
     // The C library loads, but holds none of FluidSynth's functions.
     QTest::newRow("library without FluidSynth's functions")
         << sound::systemSoundfonts() << QByteArray("libc.so.6")
-        << u"FluidSynth の関数がありません: new_fluid_settings"_s;
+        << u"FluidSynth の関数がありません: new_fluid_settings"_s
+        << u"libc.so.6: undefined symbol: new_fluid_settings"_s;
     QTest::newRow("no soundfont installed")
-        << QStringList() << installed << u"サウンドフォントがありません (fluid-soundfont-gm)"_s;
+        << QStringList() << installed << u"サウンドフォントがありません (fluid-soundfont-gm)"_s
+        << QString();
     QTest::newRow("soundfont file missing")
-        << QStringList { missing } << installed << u"サウンドフォントがありません: "_s + missing;
+        << QStringList { missing } << installed << u"サウンドフォントがありません: "_s + missing
+        << QString();
     QTest::newRow("file that is not a soundfont")
         << QStringList { notSoundfont } << installed
-        << u"サウンドフォントではありません: "_s + notSoundfont;
-    QTest::newRow("no audio server") << sound::systemSoundfonts() << installed
-                                     << u"音声の出力先がありません (PulseAudio に接続できません)"_s;
+        << u"サウンドフォントではありません: "_s + notSoundfont << QString();
+    QTest::newRow("no audio server")
+        << sound::systemSoundfonts() << installed
+        << u"音声の出力先がありません (PulseAudio に接続できません)"_s << u"Connection refused"_s;
 }
 
 void SoundFailuresTest::silent()
@@ -177,6 +115,7 @@ void SoundFailuresTest::silent()
     QFETCH(QStringList, soundfonts);
     QFETCH(QByteArray, fluidSynth);
     QFETCH(QString, reason);
+    QFETCH(QString, cause);
 
     qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + m_dir.filePath(u"no-server"_s)));
     auto *live = new sound::LiveSound([soundfonts] { return soundfonts; }, fluidSynth);
@@ -184,8 +123,13 @@ void SoundFailuresTest::silent()
     QVERIFY(window.showActive());
     live->start();
     QTRY_VERIFY(!live->silenceReason().isEmpty());
-    QCOMPARE(live->silenceReason(), reason);
-    checkWindowGoesOn(window, reason);
+    // The program's sentence, then the cause in the words of what failed.
+    const QString shown = live->silenceReason();
+    QCOMPARE(shown.section(u'\n', 0, 0), reason);
+    const QString causeShown = shown.section(u'\n', 1);
+    QVERIFY2(cause.isEmpty() ? causeShown.isEmpty() : causeShown.endsWith(cause),
+        qPrintable(causeShown));
+    checkWindowGoesOn(window, shown);
 }
 
 void SoundFailuresTest::serverKilledWhilePlaying()
@@ -203,7 +147,8 @@ void SoundFailuresTest::serverKilledWhilePlaying()
     window.trigger("play1");
     QTest::qWait(100);
     server.stop();
-    const QString reason = u"音声の出力が止まりました (サーバーとの接続が切れました)"_s;
+    const QString reason
+        = u"音声の出力が止まりました (サーバーとの接続が切れました)\nConnection terminated"_s;
     QTRY_COMPARE_WITH_TIMEOUT(live->silenceReason(), reason, 5000);
     QCOMPARE(window.prompts->log, QStringList());
     // Playback ended with the sound: no note stays marked as playing.
@@ -258,8 +203,8 @@ void SoundFailuresTest::soundComesBackWithTheServer()
     sound::LiveSound *live = sounding.live;
 
     server.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(
-        live->silenceReason(), u"音声の出力が止まりました (サーバーとの接続が切れました)"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(live->silenceReason(),
+        u"音声の出力が止まりました (サーバーとの接続が切れました)\nConnection terminated"_s, 5000);
     server = std::make_unique<SoundServer>(dir);
     QVERIFY(server->start());
     // A try at most every few seconds, each started by a sound.

@@ -110,7 +110,7 @@ void SoundRenderTest::pitch()
     QCOMPARE(reading.problems.size(), 0);
     QCOMPARE(reading.notes.size(), 1);
     const QList<SoundEvent> events
-        = sound::timeline(reading.notes, sound::startTempo, semitonesOf(key));
+        = sound::timeline(reading.notes, notation::startTempo, semitonesOf(key));
     const std::vector<float> samples = sound::renderOffline(*m_synth, events, 200);
 
     // The steady middle of the note, past its attack.
@@ -195,9 +195,9 @@ void SoundRenderTest::silenceAfterStop()
     QFETCH(double, stopMs);
 
     const notation::ScoreReading reading = notation::parseScore(u" ド(４:ふ)---- レ(４:す)----"_s);
-    QList<SoundEvent> events = sound::timeline(reading.notes, sound::startTempo, 0);
+    QList<SoundEvent> events = sound::timeline(reading.notes, notation::startTempo, 0);
     if (metronome)
-        events = sound::withMetronomeClicks(events, sound::startTempo);
+        events = sound::withMetronomeClicks(events, notation::startTempo);
     const std::vector<float> samples = sound::renderOffline(*m_synth, events, 500, stopMs);
 
     QCOMPARE(qsizetype(samples.size()), frameAt(stopMs + 500));
@@ -275,7 +275,7 @@ void SoundRenderTest::concertPitch()
     std::unique_ptr<Synth> synth = loadSynth();
     const notation::ScoreReading reading = notation::parseScore(score);
     QCOMPARE(reading.notes.size(), 1);
-    const QList<SoundEvent> events = sound::timeline(reading.notes, sound::startTempo, 0);
+    const QList<SoundEvent> events = sound::timeline(reading.notes, notation::startTempo, 0);
     if (earlierHz > 0) {
         synth->setConcertPitch(earlierHz);
         sound::renderOffline(*synth, events, 200);

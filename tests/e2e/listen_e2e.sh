@@ -16,28 +16,8 @@ program=$1
 render_phrase=$2
 case_name=$3
 
-for tool in xvfb-run xdotool xclip pulseaudio pactl pacat; do
-    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
-done
-
-if [ -z "${VINTROPE_E2E_INSIDE_X:-}" ]; then
-    VINTROPE_E2E_INSIDE_X=1 exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    # What was heard is unsaved, so SIGTERM would only bring up the unsaved-changes question.
-    [ -z "${program_pid:-}" ] || kill -KILL "$program_pid" 2>/dev/null || true
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-source "$(dirname "$0")/null_sink_server.sh"
-start_null_sink_server "$work" || { echo "PulseAudio did not start"; exit 77; }
-pids+=("$null_sink_server_pid")
+source "$(dirname "$0")/heard_program.sh"
+hear_program_setup "xclip pacat" "$@"
 pactl load-module module-null-sink sink_name=mic >/dev/null
 pactl set-default-source mic.monitor
 # libpulse takes PULSE_SOURCE for the default source of the program's streams.
@@ -48,13 +28,7 @@ pactl set-default-source mic.monitor
 phrase=$' ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)- 休- ソ(６:ふ)----\n ソ(３:ふ)-- ド(４:ふ)--'
 "$render_phrase" "$phrase" 100 "$work/phrase.raw"
 
-unset QT_QPA_PLATFORM
-"$program" &
-program_pid=$!
-window=$(xdotool search --sync --onlyvisible --name '^Vintrope$' | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-# The sound loads after the first paint.
-sleep 2
+start_program "$program"
 
 # 再生 > 聴いて書く, clicked: the seventh item of the menu while neither reason's item shows.
 toggle_listening() {

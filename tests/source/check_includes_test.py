@@ -25,6 +25,14 @@ CASES = [
     ("files on import", "files/tunefile.cpp", "import/midireader.h", False),
     ("import on files", "import/midireader.cpp", "files/scorefile.h", False),
     ("files on score", "files/tunefile.cpp", "score/entryplan.h", False),
+    ("listen on session", "listen/listening.cpp", "session/session.h", True),
+    ("import on session", "import/keyplacement.h", "session/session.h", True),
+    ("session on notation", "session/session.h", "notation/tempo.h", True),
+    ("session on sound", "session/session.cpp", "sound/timeline.h", False),
+    ("session on controls", "session/session.cpp", "controls/memo.h", False),
+    ("session on play", "session/session.h", "play/scoreplayer.h", False),
+    ("sound on session", "sound/synth.cpp", "session/session.h", False),
+    ("notation on session", "notation/pitch.cpp", "session/session.h", False),
 ]
 
 

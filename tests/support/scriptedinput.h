@@ -3,9 +3,9 @@
 #pragma once
 
 #include "sound/soundinput.h"
+#include "sound/steadyclock.h"
 
 #include <QStringList>
-#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -22,7 +22,7 @@ public:
     {
         log << u"start " + QString::number(concertPitch);
         listening = true;
-        m_startNs = steadyNowNs();
+        m_startNs = sound::steadyNowNs();
     }
     void stop() override
     {
@@ -52,12 +52,5 @@ public:
     }
 
 private:
-    static qint64 steadyNowNs()
-    {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-
     qint64 m_startNs = 0;
 };

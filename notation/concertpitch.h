@@ -3,10 +3,10 @@
 // the standard 440 Hz, to 442 or 443.
 #pragma once
 
-namespace sound {
+namespace notation {
 
 constexpr double standardConcertPitch = 440;
 constexpr double lowestConcertPitch = 430;
 constexpr double highestConcertPitch = 450;
 
-} // namespace sound
+} // namespace notation
