@@ -71,7 +71,7 @@ private:
         qint64 startFrame = 0;
         int key = 0; // the key it holds now
         double lastPitch = 0;
-        double peakLevel = -200;
+        double peakLevel = -200; // the loudest held level of the note at its own key
         qint64 heldSince = 0; // where it began to hold `key`
         std::map<int, qint64> heldFrames; // frames held at each key before that
     };
@@ -79,7 +79,7 @@ private:
     void analyse();
     void track(const Hop &hop);
     int keyOf(double pitch, qint64 frame) const;
-    void begin(qint64 startFrame, int key, double pitch, double level);
+    void begin(qint64 startFrame, int key, double pitch);
     // Ends the note at `endFrame`; `silent` when nothing follows it.
     void end(qint64 endFrame, bool silent);
     // Tells `note`, ending at `endFrame`, if it is long enough to be a note.
@@ -90,8 +90,15 @@ private:
     qint64 attackStart(qint64 notBefore) const;
     // The start of the quietest hop from `from` to the latest.
     qint64 quietestStart(qint64 from) const;
-    // The level of the quietest of the latest three hops.
-    double heldLevel() const;
+    // The level below which a hop is silence: lower while a loud note fades.
+    double silenceFloor() const;
+    // The loudest level held over three hops among the latest recentHops of the note.
+    double recentLevel() const;
+    // Whether the note has been released by the latest hop, `hop`: its level fallen far below
+    // the note's recent level. Keeps where the fall began.
+    bool released(const Hop &hop);
+    // Whether the level rose from `dip` as a tongued attack does, steeply.
+    bool attackedFrom(qint64 dip) const;
     // How many hops after the one that holds `frame` are at `level` or louder.
     int hopsAbove(qint64 frame, double level) const;
     // The level of the hop that holds `frame`.
@@ -114,6 +121,8 @@ private:
     // The note before m_note, while m_note is too short to be sure it is one.
     std::optional<Note> m_interrupted;
     qint64 m_lastEnd = 0;
+    // Where the level of the note began to fall below its recent level, while it stays below.
+    std::optional<qint64> m_fallStart;
     int m_lastKey = 0; // the key the latest note that ended held last
     double m_quietest = -200; // the level of the quietest hop since the latest note ended
     int m_candidate = 0; // a key not yet sure, heard in the latest m_candidateHops hops
