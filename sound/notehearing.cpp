@@ -24,11 +24,18 @@ constexpr double quietestFade = -90;
 // 15 dB and rises again.
 constexpr double releaseDrop = 12;
 constexpr double deepDrop = 20;
+// The fall began after the last hop within this much of the level before it: in a room, the
+// note's echoes die away for a while before the level is releaseDrop down.
+constexpr double fallBegins = 3;
 constexpr int recentHops = 24;
 // A note goes on through this many hops without a sure pitch (a breath's noise, a click).
 constexpr int maximumQuietHops = 6;
 // A note after another has ended starts this much louder than the quietest since.
 constexpr double riseAfterEnd = 6;
+// A period that repeats with a normalised difference above unclearPeriod is questioned; two or
+// three of it are taken instead when they repeat with clearerPeriod of that difference or less.
+constexpr double unclearPeriod = 0.05;
+constexpr double clearerPeriod = 0.4;
 // Hops that must agree before a key is sure.
 constexpr int agreeingHops = 2;
 // A change of pitch this large from one hop to the next is a new note; a slide or vibrato moves
@@ -60,7 +67,7 @@ constexpr qint64 onsetReachFrames = NoteHearing::windowFrames;
 
 NoteHearing::NoteHearing(const AubioLibrary &aubio, double concertPitch, Events events)
     : m_aubio(aubio), m_concertPitch(concertPitch), m_events(std::move(events)),
-      m_hopSamples(hopFrames)
+      m_hopSamples(hopFrames), m_window(windowFrames)
 {
     m_pitch = m_aubio.new_aubio_pitch("yinfast", windowFrames, hopFrames, sampleRate);
     m_aubio.aubio_pitch_set_unit(m_pitch, "Hz");
@@ -114,8 +121,10 @@ void NoteHearing::analyse()
         energy += double(sample) * sample;
     hop.level = 10 * std::log10(energy / hopFrames + 1e-20);
 
+    std::copy(m_window.begin() + hopFrames, m_window.end(), m_window.begin());
+    std::copy(m_hopSamples.begin(), m_hopSamples.end(), m_window.end() - hopFrames);
     m_aubio.aubio_pitch_do(m_pitch, &input, &output);
-    const double hz = found;
+    const double hz = found > 0 ? fundamentalOf(found) : 0;
     if (hz > 0 && m_aubio.aubio_pitch_get_confidence(m_pitch) >= minimumConfidence
         && hop.level > silenceFloor()) {
         const double pitch = 69 + 12 * std::log2(hz / m_concertPitch);
@@ -133,12 +142,46 @@ void NoteHearing::analyse()
     track(hop);
 }
 
+double NoteHearing::differenceAt(double lag) const
+{
+    // YIN's normalised difference of the window with itself `lag` frames on, read between frames.
+    const auto whole = std::size_t(lag);
+    const auto fraction = float(lag - double(whole));
+    double difference = 0;
+    double energy = 0;
+    for (std::size_t n = 0; n + whole + 1 < m_window.size(); ++n) {
+        const float later
+            = m_window[n + whole] * (1 - fraction) + m_window[n + whole + 1] * fraction;
+        const float change = m_window[n] - later;
+        difference += double(change) * change;
+        energy += double(m_window[n]) * m_window[n] + double(later) * later;
+    }
+    return energy > 0 ? difference / energy : 1;
+}
+
+double NoteHearing::fundamentalOf(double hz) const
+{
+    // A strong harmonic, which a room's echoes of the note can make stronger still, may repeat
+    // more nearly than the note itself within the window: then the note's own period, two or
+    // three of the harmonic's, repeats far better than one does.
+    const double period = sampleRate / hz;
+    const double once = differenceAt(period);
+    if (once < unclearPeriod)
+        return hz;
+    for (const int times : { 3, 2 }) {
+        if (period * times < double(windowFrames) / 2
+            && differenceAt(period * times) < once * clearerPeriod)
+            return hz / times;
+    }
+    return hz;
+}
+
 void NoteHearing::track(const Hop &hop)
 {
     const qint64 hopStart = hop.endFrame - hopFrames;
     m_quietest = m_playing ? hop.level : std::min(m_quietest, hop.level);
     if (m_playing && released(hop)) {
-        end(m_fallStart.value_or(hopStart), true);
+        end(m_fall ? m_fall->startFrame : hopStart, true);
         m_candidate = 0;
         return;
     }
@@ -265,7 +308,7 @@ void NoteHearing::begin(qint64 startFrame, int key, double pitch)
     m_note.key = key;
     m_note.lastPitch = pitch;
     m_note.heldSince = startFrame;
-    m_fallStart.reset();
+    m_fall.reset();
     say(key);
 }
 
@@ -362,14 +405,28 @@ double NoteHearing::silenceFloor() const
 
 bool NoteHearing::released(const Hop &hop)
 {
-    const double recent = recentLevel();
-    if (recent <= -200 || hop.level >= recent - releaseDrop) {
-        m_fallStart.reset();
-        return false;
+    if (m_fall && hop.level >= m_fall->fromLevel - releaseDrop)
+        m_fall.reset();
+    if (!m_fall) {
+        const double recent = recentLevel();
+        if (recent <= -200 || hop.level >= recent - releaseDrop)
+            return false;
+        m_fall = Fall { fallBegan(recent - fallBegins), recent };
     }
-    if (!m_fallStart)
-        m_fallStart = hop.endFrame - hopFrames;
-    return hop.level < recent - deepDrop;
+    // Measured from the level before the fall, so that a room's echoes dying away end the note
+    // however long they last.
+    return hop.level < m_fall->fromLevel - deepDrop;
+}
+
+qint64 NoteHearing::fallBegan(double level) const
+{
+    const int size = int(m_history.size());
+    for (int back = 0; back < std::min(m_hops, size); ++back) {
+        const Hop &hop = m_history[std::size_t((m_hops - 1 - back) % size)];
+        if (hop.level >= level || hop.endFrame - hopFrames <= m_note.startFrame)
+            return hop.endFrame;
+    }
+    return m_note.startFrame;
 }
 
 bool NoteHearing::attackedFrom(qint64 dip) const

@@ -77,6 +77,10 @@ private:
     };
 
     void analyse();
+    // The fundamental of the pitch the detector found at `hz`, in Hz: a harmonic taken for it is
+    // turned back into the note whose harmonic it is.
+    double fundamentalOf(double hz) const;
+    double differenceAt(double lag) const;
     void track(const Hop &hop);
     int keyOf(double pitch, qint64 frame) const;
     void begin(qint64 startFrame, int key, double pitch);
@@ -97,6 +101,8 @@ private:
     // Whether the note has been released by the latest hop, `hop`: its level fallen far below
     // the note's recent level. Keeps where the fall began.
     bool released(const Hop &hop);
+    // Where the level last stood at `level` or above, within the note.
+    qint64 fallBegan(double level) const;
     // Whether the level rose from `dip` as a tongued attack does, steeply.
     bool attackedFrom(qint64 dip) const;
     // How many hops after the one that holds `frame` are at `level` or louder.
@@ -110,6 +116,8 @@ private:
     _aubio_pitch_t *m_pitch = nullptr;
     _aubio_onset_t *m_onset = nullptr;
     std::vector<float> m_hopSamples;
+    std::vector<float> m_window; // the latest windowFrames samples
+
     int m_filled = 0;
     qint64 m_frames = 0; // frames analysed
     std::array<Hop, 32> m_history {}; // the latest hops, each overwriting the oldest
@@ -121,8 +129,13 @@ private:
     // The note before m_note, while m_note is too short to be sure it is one.
     std::optional<Note> m_interrupted;
     qint64 m_lastEnd = 0;
-    // Where the level of the note began to fall below its recent level, while it stays below.
-    std::optional<qint64> m_fallStart;
+    // Where the level of the note began to fall below its recent level, and that level, while it
+    // stays below.
+    struct Fall {
+        qint64 startFrame = 0;
+        double fromLevel = 0;
+    };
+    std::optional<Fall> m_fall;
     int m_lastKey = 0; // the key the latest note that ended held last
     double m_quietest = -200; // the level of the quietest hop since the latest note ended
     int m_candidate = 0; // a key not yet sure, heard in the latest m_candidateHops hops

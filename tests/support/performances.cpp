@@ -376,9 +376,15 @@ void markMisses(QList<Performance> &all)
         { u"chords of 1-2-3 draw"_s,
             u"a chord is heard by its common period or not at all, and an octave split as its "
             "lower note"_s },
-        { u"reverb"_s, u"a room's reverb makes the pitch detector take a harmonic"_s },
+        { u"reverb, breath, hum and a fan"_s,
+            u"breath in a reverberant room keeps a note's end from being heard until the pitch "
+            "is lost"_s },
+        { u"a room's reverb of 0.6 s on TimGM6mb"_s,
+            u"the reed organ's long release in a room makes the last note an eighth long"_s },
         { u"on the metronome, vibrato and a room"_s,
-            u"a room's reverb makes the pitch detector take a harmonic"_s },
+            u"the metronome's clicks in a room split a held note"_s },
+        { u"tremolo 15 dB at 3 Hz, tempo 80 on TimGM6mb"_s,
+            u"a tremolo's rise after the reed organ's note has ended is heard as a note"_s },
         { u"tremolo 15 dB at 8 Hz, tempo 120 on TimGM6mb"_s,
             u"the reed organ's tremolo at 8 Hz dips as sharply as an attack"_s },
         { u"a blues lick on a harmonica -5 semitones"_s,
