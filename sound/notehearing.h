@@ -6,11 +6,16 @@
 //           -> heard(note) once per note, when it ends
 //
 // What makes a new note: sound after silence; a jump to another pitch, or an attack (an onset
-// after a dip in the level) on the same pitch. What does not: vibrato, and a slide, whose pitch
-// moves a little from hop to hop (the note is written at the pitch it held longest); a sound
-// shorter than minimumNoteFrames (a click, a blip, a breath); a hop an octave from the note's
-// pitch, the detector's usual error; a click over a note's attack, which hides the pitch for as
-// long as it is in the window.
+// after a sharp dip in the level) on the same pitch. What does not: vibrato, and a slide, whose
+// pitch moves a little from hop to hop (the note is written at the pitch it held longest); a
+// tremolo, whose dips are deep but smooth; a sound shorter than minimumNoteFrames (a click, a
+// blip, a breath); a hop an octave from the note's pitch, the detector's usual error, or on a
+// strong harmonic of it (a room's echoes make one); a click over a note's attack, which hides the
+// pitch for as long as it is in the window.
+//
+// A note ends where its level falls far below its own recent level and stays down, or where its
+// pitch is lost: a note fading slowly goes on down to well below its loudest, and in a room it
+// ends where its fall began, not where its echoes have died away.
 //
 // Not a QObject: whoever owns it feeds it on one thread, and its events are called on that thread
 // from inside feed() and finish().

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fluidsynth.h>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <random>
 
@@ -136,6 +138,7 @@ int controllerFor(double db)
 struct FluidSynth {
     fluid_settings_t *settings = new_fluid_settings();
     fluid_synth_t *synth = nullptr;
+    int font = FLUID_FAILED;
     ~FluidSynth()
     {
         if (synth)
@@ -147,19 +150,27 @@ struct FluidSynth {
 std::optional<std::vector<float>> renderDry(
     const QString &soundfont, const QList<Played> &played, double tailMs)
 {
-    FluidSynth fluid;
-    fluid_settings_setnum(fluid.settings, "synth.sample-rate", sampleRate);
-    fluid_settings_setint(fluid.settings, "synth.reverb.active", 0);
-    fluid_settings_setint(fluid.settings, "synth.chorus.active", 0);
-    fluid_settings_setint(fluid.settings, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setint(fluid.settings, "synth.verbose", 0);
-    fluid.synth = new_fluid_synth(fluid.settings);
-    if (!fluid.synth)
-        return std::nullopt;
-    const int font = fluid_synth_sfload(fluid.synth, soundfont.toLocal8Bit().constData(), 1);
-    if (font == FLUID_FAILED
-        || fluid_synth_program_select(fluid.synth, 0, font, 0, instrumentOf(soundfont).program)
-            != FLUID_OK)
+    // Each soundfont is loaded once: reading a compressed one takes seconds.
+    static std::map<QString, std::unique_ptr<FluidSynth>> loaded;
+    std::unique_ptr<FluidSynth> &slot = loaded[soundfont];
+    if (!slot) {
+        auto made = std::make_unique<FluidSynth>();
+        fluid_settings_setnum(made->settings, "synth.sample-rate", sampleRate);
+        fluid_settings_setint(made->settings, "synth.reverb.active", 0);
+        fluid_settings_setint(made->settings, "synth.chorus.active", 0);
+        fluid_settings_setint(made->settings, "synth.verbose", 0);
+        made->synth = new_fluid_synth(made->settings);
+        if (!made->synth)
+            return std::nullopt;
+        made->font = fluid_synth_sfload(made->synth, soundfont.toLocal8Bit().constData(), 1);
+        if (made->font == FLUID_FAILED)
+            return std::nullopt;
+        slot = std::move(made);
+    }
+    FluidSynth &fluid = *slot;
+    fluid_synth_system_reset(fluid.synth);
+    if (fluid_synth_program_select(fluid.synth, 0, fluid.font, 0, instrumentOf(soundfont).program)
+        != FLUID_OK)
         return std::nullopt;
     // RPN 0, the pitch bend's range.
     fluid_synth_cc(fluid.synth, 0, 101, 0);
