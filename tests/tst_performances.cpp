@@ -44,7 +44,9 @@ void PerformancesTest::written()
     QVERIFY2(rendered, qPrintable(u"cannot play "_s + performance.soundfont));
     const performances::Heard heard = performances::hear(*m_aubio, performance, rendered->samples);
     const QString written = writtenText(heard.steps);
-    if (!performance.knownMiss.isEmpty())
+    // A miss may come out right in another build, whose floating point rounds a little
+    // differently: only a miss that happens is expected.
+    if (!performance.knownMiss.isEmpty() && written != performance.score)
         QEXPECT_FAIL("", qPrintable(performance.knownMiss), Abort);
     QVERIFY2(written == performance.score,
         qPrintable(u"written: %1\nheard: %2"_s.arg(written, performances::describe(heard.notes))));
