@@ -311,6 +311,13 @@ void TForm1::createPlayMenu()
     noMicrophone1->setEnabled(false);
     showMicrophoneReason({});
     connect(m_listening.get(), &listen::Listening::failed, this, &TForm1::showMicrophoneReason);
+    // The tempo the player kept while listening becomes the menu's; the first item says so.
+    connect(m_listening.get(), &listen::Listening::tempoFollowed, this, [this](int tempo) {
+        m_session->setTempo(tempo);
+        noMicrophone1->setText(
+            QStringLiteral("テンポを演奏に合わせて %1 にしました").arg(m_session->tempo()));
+        noMicrophone1->setVisible(true);
+    });
     noSound1 = play->addAction(QString());
     noSound1->setObjectName(QStringLiteral("noSound1"));
     noSound1->setEnabled(false);

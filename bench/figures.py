@@ -16,8 +16,10 @@ and the stop probe reports how long the sound lasts after each 停止.
 The listening probe plays notes into the null sink "mic", whose monitor is the default source,
 with the program listening, and reports each note's time from its first sample at "mic" to the
 chart's mark and the detector's own window and hop; it runs at rest and with every core busy.
-The memory probe reports the window's memory while it listens to tones played likewise. The accuracy probe hears the table of rendered phrases offline and
-counts the notes written right.
+The memory probe reports the window's memory while it listens to tones played likewise. The
+accuracy probe hears the table of rendered phrases offline and counts the notes written right;
+then the table of performances, whose note F-measure it gives beside that of aubionotes on the
+same WAV files, and the share of their notes written with exactly their eighths.
 
 Takes the medians that bench_import measured likewise: a 100,000-note MIDI file imported through
 the import command, against its ten tenths imported one after the other, and a 200-note tune;
@@ -273,6 +275,16 @@ def main():
         print(f"  listening accuracy: {right:.0f} of {notes:.0f} notes written right",
               file=sys.stderr)
         at_least.append(("listening accuracy, %", 100 * right / notes, 98))
+        f_vintrope, f_aubio = accuracy["f-vintrope"][0], accuracy["f-aubionotes"][0]
+        print(f"  performances: note F-measure {f_vintrope:.3f} against aubionotes'"
+              f" {f_aubio:.3f} on the same WAV files;"
+              f" {accuracy['lengths-right'][0]:.0f} of {accuracy['lengths'][0]:.0f} notes"
+              f" written with their eighths", file=sys.stderr)
+        at_least.append(("note F-measure over the performances", f_vintrope, 0.97))
+        sound.append(("note F-measure against aubionotes'", f_vintrope / f_aubio,
+                      f"{f_vintrope:.3f} against {f_aubio:.3f}"))
+        at_least.append(("lengths right over the performances, %",
+                         100 * accuracy["lengths-right"][0] / accuracy["lengths"][0], 95))
         resting = probe_marks(args.listen, args.listened_notes)
         bare_memory, = probe_medians([args.bare], args.memory_runs)
         listening_memory = statistics.median(
@@ -369,7 +381,8 @@ def main():
         else:
             print(f"{name}: {value:.2f} (target <= {target})")
     for name, value, least in at_least:
-        print(f"{name}: {value:.1f} (target >= {least})")
+        print(f"{name}: {value:.3f} (target >= {least})" if least < 1
+              else f"{name}: {value:.1f} (target >= {least})")
     # コピー has no floor worth a ratio: the clipboard takes a text it is given by reference.
     for case, work in (("exportMusicXmlInSteps", "exporting MusicXML"),
                        ("exportPdfInSteps", "exporting a PDF"),

@@ -28,6 +28,8 @@ public:
     // The length of the last note; afterwards nothing is pending.
     QList<WrittenStep> finish();
 
+    // The tempo the lengths followed (NoteLengths::followedTempo).
+    std::optional<int> followedTempo() const { return m_lengths.followedTempo(); }
     // Notes heard that no cell of the charts gives.
     int unplayableCount() const { return m_unplayable; }
     // The hole of the last note written, for the cell of the note heard next.

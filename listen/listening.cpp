@@ -113,12 +113,15 @@ void Listening::finish()
     m_closing.stop();
     const QList<WrittenStep> last = m_writer ? m_writer->finish() : QList<WrittenStep>();
     const int unplayable = m_writer ? m_writer->unplayableCount() : 0;
+    const std::optional<int> followed = m_writer ? m_writer->followedTempo() : std::nullopt;
     m_writer.reset();
     m_keyMode.reset();
     if (!last.isEmpty())
         m_enter(notation::EntryPlan(last));
     if (unplayable > 0)
         m_prompts.inform(m_caption, unplayableMessage(unplayable));
+    if (followed && *followed != m_settings.tempo)
+        emit tempoFollowed(*followed);
 }
 
 void Listening::endSounds()

@@ -8,6 +8,8 @@
 // and hold until it ends. The steps go to `enter`, which enters them as an entry plan. Turning
 // listening off ends the note being played and writes its length, then says once how many notes
 // could not be written. An input that fails turns listening off the same way and raises failed().
+// Without the metronome the lengths follow the player's tempo; when listening ends,
+// tempoFollowed() says which it was, if it was not the tempo listening started with.
 #pragma once
 
 #include "listen/heardwriter.h"
@@ -66,6 +68,8 @@ signals:
     void stopped();
     // The input cannot be used; listening is off.
     void failed(QString reason);
+    // Listening ended having followed the player at `tempo` quarter notes a minute.
+    void tempoFollowed(int tempo);
 
 private:
     void noteHeard(const sound::HeardNote &note);

@@ -14,6 +14,12 @@ qint64 eighthsIn(double frames, double eighth)
     return std::llround(frames / eighth);
 }
 
+// A note measured this much off its eighths, either way, moves the player's eighth if the note
+// before was off the same way; one off by more than the farthest is a note held or cut short
+// rather than a change of tempo.
+constexpr double followedRatio = 0.04;
+constexpr double farthestRatio = 0.3;
+
 int lengthOf(qint64 eighths)
 {
     return int(std::clamp<qint64>(eighths, 1, std::numeric_limits<int>::max()));
@@ -59,7 +65,9 @@ NoteLength NoteLengths::between(const NoteTime &note, const NoteTime &next)
         total = nextPlace - place;
         m_nextFreePlace = nextPlace;
     } else {
-        total = std::max<qint64>(1, eighthsIn(double(next.startFrame - note.startFrame), m_eighth));
+        const qint64 frames = next.startFrame - note.startFrame;
+        total = std::max<qint64>(1, eighthsIn(double(frames), m_eighth));
+        follow(frames, total);
     }
     const int rest = int(std::min<qint64>(total - 1, restEighths(next.startFrame - note.endFrame)));
     return { lengthOf(total - rest), rest };
@@ -70,6 +78,34 @@ int NoteLengths::last(const NoteTime &note)
     if (m_gridStart)
         return lengthOf(gridPlace(note.endFrame) - placeOf(note));
     return lengthOf(eighthsIn(double(note.endFrame - note.startFrame), m_eighth));
+}
+
+void NoteLengths::follow(qint64 frames, qint64 eighths)
+{
+    const double ratio = double(frames) / (double(eighths) * m_eighth);
+    const bool near = std::abs(ratio - 1) <= farthestRatio;
+    const bool off = std::abs(ratio - 1) >= followedRatio;
+    const bool offBefore
+        = std::abs(m_lastRatio - 1) >= followedRatio && std::abs(m_lastRatio - 1) <= farthestRatio;
+    if (near && off && offBefore && (ratio > 1) == (m_lastRatio > 1)) {
+        // Both notes measured the player's eighth: take the mean of the two.
+        m_eighth *= std::sqrt(ratio * m_lastRatio);
+        m_lastRatio = 1;
+    } else if (!off) {
+        // Within a few percent: a tempo drifting slowly, followed half the way at each note.
+        m_eighth *= std::sqrt(ratio);
+        m_lastRatio = 1;
+    } else {
+        m_lastRatio = near ? ratio : 0;
+    }
+    ++m_measured;
+}
+
+std::optional<int> NoteLengths::followedTempo() const
+{
+    if (m_gridStart || m_measured < 2)
+        return std::nullopt;
+    return int(std::lround(inputFrameRate * 30.0 / m_eighth));
 }
 
 } // namespace listen

@@ -2,12 +2,15 @@
 // menu's tempo, from the frames at which the notes started and ended.
 //
 // Without the metronome the first note sets the grid: a note lasts the time to the next note's
-// start, rounded to whole eighths (at least one), so a player who drifts from the tempo is
-// followed note by note. With the metronome the notes are placed on its grid, which starts at the
-// beat after the count-in: a note lasts from its grid place to the next note's, and a silence
-// from the grid's start to the first note is a rest. In both, a silence of about an eighth or
-// more between a note's end and the next note's start is a rest, taken out of the note's length
-// (the note keeps at least one eighth).
+// start, rounded to whole eighths (at least one), and the eighth follows the player: when two
+// notes running are both longer (or both shorter) than their eighths by a few percent, the
+// eighth becomes what they measured, so a player slower or faster than the menu's tempo, or
+// drifting from it, gets the lengths they mean; a note within a few percent of its eighths moves
+// the eighth half the way to it; one note played long or short moves nothing. With the metronome
+// the notes are placed on its grid, which starts at the beat after the count-in: a note lasts from
+// its grid place to the next note's, and a silence from the grid's start to the first note is a
+// rest. In both, a silence of about an eighth or more between a note's end and the next note's
+// start is a rest, taken out of the note's length (the note keeps at least one eighth).
 #pragma once
 
 #include "sound/samplerate.h"
@@ -50,6 +53,9 @@ public:
     NoteLength between(const NoteTime &note, const NoteTime &next);
     // The length of the last note, from its own start to its end.
     int last(const NoteTime &note);
+    // The tempo the grid followed, in quarter notes a minute: without the metronome, once two
+    // notes have been measured; nothing otherwise.
+    std::optional<int> followedTempo() const;
 
 private:
     // The grid place of a frame, in eighths from the grid's start.
@@ -57,11 +63,17 @@ private:
     // Where `note` stands on the grid: never before the end of the note before it.
     qint64 placeOf(const NoteTime &note) const;
     int restEighths(qint64 silenceFrames) const;
+    // Follows the player's eighth from a note that started `frames` before the next and was
+    // taken as `eighths`.
+    void follow(qint64 frames, qint64 eighths);
 
     double m_eighth;
     std::optional<qint64> m_gridStart;
     // The grid place the next note cannot stand before, on the metronome's grid.
     qint64 m_nextFreePlace = 0;
+    // How much longer than its eighths the latest note measured, 1 for exactly; 0 before any.
+    double m_lastRatio = 0;
+    int m_measured = 0; // notes measured against the grid
 };
 
 } // namespace listen

@@ -14,14 +14,28 @@ constexpr double lowestKey = 50;
 constexpr double highestKey = 108;
 // YIN's confidence below which a hop's pitch is not taken: breath and noise stay below it.
 constexpr double minimumConfidence = 0.8;
-// Quieter hops are silence, whatever their pitch.
+// Quieter hops are silence, whatever their pitch, unless a note is fading: its end is judged
+// against its own level, down to fadeRange below its loudest and never below quietestFade.
 constexpr double silenceLevel = -60;
-// A note ends where its level falls this far below its loudest.
+constexpr double fadeRange = 40;
+constexpr double quietestFade = -90;
+// A note is released where its level falls this far below its level of the latest recentHops
+// hops, and has ended once it falls deepDrop below it: a player's tremolo dips the level by up to
+// 15 dB and rises again.
 constexpr double releaseDrop = 12;
+constexpr double deepDrop = 20;
+// The fall began after the last hop within this much of the level before it: in a room, the
+// note's echoes die away for a while before the level is releaseDrop down.
+constexpr double fallBegins = 3;
+constexpr int recentHops = 24;
 // A note goes on through this many hops without a sure pitch (a breath's noise, a click).
 constexpr int maximumQuietHops = 6;
 // A note after another has ended starts this much louder than the quietest since.
 constexpr double riseAfterEnd = 6;
+// A period that repeats with a normalised difference above unclearPeriod is questioned; two or
+// three of it are taken instead when they repeat with clearerPeriod of that difference or less.
+constexpr double unclearPeriod = 0.05;
+constexpr double clearerPeriod = 0.4;
 // Hops that must agree before a key is sure.
 constexpr int agreeingHops = 2;
 // A change of pitch this large from one hop to the next is a new note; a slide or vibrato moves
@@ -31,6 +45,18 @@ constexpr double jumpSemitones = 0.6;
 // many hops (a click's rise is shorter).
 constexpr double repeatRise = 4;
 constexpr int riseHops = 3;
+// A tongued attack, or a note played again without a break, dips and rises sharply: by at least
+// `sharpness` in all, into the dip over `fall` hops and out of it over `rise` hops, in one of
+// these shapes. A tremolo's dip is smooth: at 8 Hz and 15 dB deep, it moves about 5 dB over three
+// hops each side, 6 dB over two before and four after, 5 dB over four after. (A click over the
+// attack can hide the dip: then the rise alone shows it.)
+struct AttackShape {
+    int fall;
+    int rise;
+    double sharpness;
+};
+constexpr std::array attackShapes { AttackShape { 3, 3, 7 }, AttackShape { 2, 4, 7.5 },
+    AttackShape { 0, 4, 6.5 } };
 // A note's own attack and the detector's first guesses at its pitch come within this time of its
 // start.
 constexpr qint64 settleFrames = NoteHearing::sampleRate * 80 / 1000;
@@ -41,11 +67,11 @@ constexpr qint64 onsetReachFrames = NoteHearing::windowFrames;
 
 NoteHearing::NoteHearing(const AubioLibrary &aubio, double concertPitch, Events events)
     : m_aubio(aubio), m_concertPitch(concertPitch), m_events(std::move(events)),
-      m_hopSamples(hopFrames)
+      m_hopSamples(hopFrames), m_window(windowFrames)
 {
     m_pitch = m_aubio.new_aubio_pitch("yinfast", windowFrames, hopFrames, sampleRate);
     m_aubio.aubio_pitch_set_unit(m_pitch, "Hz");
-    m_aubio.aubio_pitch_set_silence(m_pitch, silenceLevel);
+    m_aubio.aubio_pitch_set_silence(m_pitch, quietestFade);
     m_onset = m_aubio.new_aubio_onset("hfc", 1024, hopFrames, sampleRate);
     m_aubio.aubio_onset_set_silence(m_onset, silenceLevel);
     m_aubio.aubio_onset_set_minioi_ms(m_onset, 50);
@@ -95,10 +121,12 @@ void NoteHearing::analyse()
         energy += double(sample) * sample;
     hop.level = 10 * std::log10(energy / hopFrames + 1e-20);
 
+    std::copy(m_window.begin() + hopFrames, m_window.end(), m_window.begin());
+    std::copy(m_hopSamples.begin(), m_hopSamples.end(), m_window.end() - hopFrames);
     m_aubio.aubio_pitch_do(m_pitch, &input, &output);
-    const double hz = found;
+    const double hz = found > 0 ? fundamentalOf(found) : 0;
     if (hz > 0 && m_aubio.aubio_pitch_get_confidence(m_pitch) >= minimumConfidence
-        && hop.level > silenceLevel) {
+        && hop.level > silenceFloor()) {
         const double pitch = 69 + 12 * std::log2(hz / m_concertPitch);
         if (pitch >= lowestKey && pitch <= highestKey)
             hop.pitch = pitch;
@@ -114,12 +142,46 @@ void NoteHearing::analyse()
     track(hop);
 }
 
+double NoteHearing::differenceAt(double lag) const
+{
+    // YIN's normalised difference of the window with itself `lag` frames on, read between frames.
+    const auto whole = std::size_t(lag);
+    const auto fraction = float(lag - double(whole));
+    double difference = 0;
+    double energy = 0;
+    for (std::size_t n = 0; n + whole + 1 < m_window.size(); ++n) {
+        const float later
+            = m_window[n + whole] * (1 - fraction) + m_window[n + whole + 1] * fraction;
+        const float change = m_window[n] - later;
+        difference += double(change) * change;
+        energy += double(m_window[n]) * m_window[n] + double(later) * later;
+    }
+    return energy > 0 ? difference / energy : 1;
+}
+
+double NoteHearing::fundamentalOf(double hz) const
+{
+    // A strong harmonic, which a room's echoes of the note can make stronger still, may repeat
+    // more nearly than the note itself within the window: then the note's own period, two or
+    // three of the harmonic's, repeats far better than one does.
+    const double period = sampleRate / hz;
+    const double once = differenceAt(period);
+    if (once < unclearPeriod)
+        return hz;
+    for (const int times : { 3, 2 }) {
+        if (period * times < double(windowFrames) / 2
+            && differenceAt(period * times) < once * clearerPeriod)
+            return hz / times;
+    }
+    return hz;
+}
+
 void NoteHearing::track(const Hop &hop)
 {
     const qint64 hopStart = hop.endFrame - hopFrames;
     m_quietest = m_playing ? hop.level : std::min(m_quietest, hop.level);
-    if (m_playing && hop.level < m_note.peakLevel - releaseDrop) {
-        end(hopStart, true);
+    if (m_playing && released(hop)) {
+        end(m_fall ? m_fall->startFrame : hopStart, true);
         m_candidate = 0;
         return;
     }
@@ -157,11 +219,10 @@ void NoteHearing::track(const Hop &hop)
     const int key = keyOf(hop.pitch, hopStart);
     if (m_playing && key == m_note.key) {
         m_candidate = 0;
+        m_note.peakLevel = std::max(m_note.peakLevel, recentLevel());
         // An octave error is taken at the note's own octave, so that the next hop's jump is
         // measured from the note and not from the error.
         m_note.lastPitch = hop.pitch + double(key - std::lround(hop.pitch));
-        // A level held over a few hops: a click's does not count.
-        m_note.peakLevel = std::max(m_note.peakLevel, heldLevel());
         // An attack on the same pitch after a dip: the same note played again. Its attack may
         // hide its pitch for a while (a click with it does); that while is not counted.
         const qint64 hidden
@@ -169,9 +230,10 @@ void NoteHearing::track(const Hop &hop)
         if (m_lastOnset > m_note.startFrame + settleFrames
             && hop.endFrame - m_lastOnset - hidden < onsetReachFrames) {
             const qint64 dip = quietestStart(m_lastOnset - onsetReachFrames);
-            if (dip > m_note.startFrame && hopsAbove(dip, levelAt(dip) + repeatRise) >= riseHops) {
+            if (dip > m_note.startFrame && hopsAbove(dip, levelAt(dip) + repeatRise) >= riseHops
+                && attackedFrom(dip)) {
                 end(dip, false);
-                begin(dip, key, hop.pitch, hop.level);
+                begin(dip, key, hop.pitch);
             }
         }
         return;
@@ -193,7 +255,7 @@ void NoteHearing::track(const Hop &hop)
         const bool again = m_lastKey != 0 && std::abs(key - m_lastKey) % 12 == 0;
         if (again && hop.level < m_quietest + riseAfterEnd)
             return;
-        begin(attackStart(m_lastEnd), key, hop.pitch, hop.level);
+        begin(attackStart(m_lastEnd), key, hop.pitch);
         return;
     }
     // Where the pitch now heard may have begun: at its first hop, or before the hops without a
@@ -215,7 +277,7 @@ void NoteHearing::track(const Hop &hop)
         m_interrupted = m_note;
         m_interrupted->heldFrames[m_note.key] += std::max<qint64>(0, at - m_note.heldSince);
         m_interrupted->heldSince = at;
-        begin(at, key, hop.pitch, hop.level);
+        begin(at, key, hop.pitch);
         return;
     }
     // The same note sliding or wavering to another key.
@@ -236,7 +298,7 @@ int NoteHearing::keyOf(double pitch, qint64 frame) const
     return key;
 }
 
-void NoteHearing::begin(qint64 startFrame, int key, double pitch, double level)
+void NoteHearing::begin(qint64 startFrame, int key, double pitch)
 {
     m_playing = true;
     m_quietHops = 0;
@@ -245,8 +307,8 @@ void NoteHearing::begin(qint64 startFrame, int key, double pitch, double level)
     m_note.startFrame = startFrame;
     m_note.key = key;
     m_note.lastPitch = pitch;
-    m_note.peakLevel = level;
     m_note.heldSince = startFrame;
+    m_fall.reset();
     say(key);
 }
 
@@ -314,13 +376,79 @@ qint64 NoteHearing::quietestStart(qint64 from) const
     return start;
 }
 
-double NoteHearing::heldLevel() const
+double NoteHearing::recentLevel() const
+{
+    // A level held over three hops: a click's does not count.
+    const int size = int(m_history.size());
+    const int hops = std::min({ recentHops, m_hops, size });
+    double recent = -200;
+    for (int back = 0; back + 2 < hops; ++back) {
+        double held = 0;
+        for (int k = back; k < back + 3; ++k) {
+            const Hop &hop = m_history[std::size_t((m_hops - 1 - k) % size)];
+            held = std::min(held, hop.level);
+        }
+        if (m_history[std::size_t((m_hops - 3 - back) % size)].endFrame - hopFrames
+            < m_note.startFrame)
+            break;
+        recent = std::max(recent, held);
+    }
+    return recent;
+}
+
+double NoteHearing::silenceFloor() const
+{
+    if (!m_playing)
+        return silenceLevel;
+    return std::max(quietestFade, std::min(silenceLevel, m_note.peakLevel - fadeRange));
+}
+
+bool NoteHearing::released(const Hop &hop)
+{
+    if (m_fall && hop.level >= m_fall->fromLevel - releaseDrop)
+        m_fall.reset();
+    if (!m_fall) {
+        const double recent = recentLevel();
+        if (recent <= -200 || hop.level >= recent - releaseDrop)
+            return false;
+        m_fall = Fall { fallBegan(recent - fallBegins), recent };
+    }
+    // Measured from the level before the fall, so that a room's echoes dying away end the note
+    // however long they last.
+    return hop.level < m_fall->fromLevel - deepDrop;
+}
+
+qint64 NoteHearing::fallBegan(double level) const
 {
     const int size = int(m_history.size());
-    double held = 0;
-    for (int back = 0; back < std::min({ 3, m_hops, size }); ++back)
-        held = std::min(held, m_history[std::size_t((m_hops - 1 - back) % size)].level);
-    return held;
+    for (int back = 0; back < std::min(m_hops, size); ++back) {
+        const Hop &hop = m_history[std::size_t((m_hops - 1 - back) % size)];
+        if (hop.level >= level || hop.endFrame - hopFrames <= m_note.startFrame)
+            return hop.endFrame;
+    }
+    return m_note.startFrame;
+}
+
+bool NoteHearing::attackedFrom(qint64 dip) const
+{
+    const double from = levelAt(dip);
+    // The dip's sharpness over `fall` hops before it and `rise` after it.
+    const auto sharpness = [&](int fall, int rise) {
+        double after = from;
+        const int size = int(m_history.size());
+        for (int back = 0; back < std::min(m_hops, size); ++back) {
+            const Hop &hop = m_history[std::size_t((m_hops - 1 - back) % size)];
+            const qint64 start = hop.endFrame - hopFrames;
+            if (start <= dip)
+                break;
+            if (start <= dip + qint64(rise) * hopFrames)
+                after = std::max(after, hop.level);
+        }
+        return levelAt(dip - qint64(fall) * hopFrames) - from + after - from;
+    };
+    return std::ranges::any_of(attackShapes, [&](const AttackShape &shape) {
+        return sharpness(shape.fall, shape.rise) >= shape.sharpness;
+    });
 }
 
 int NoteHearing::hopsAbove(qint64 frame, double level) const

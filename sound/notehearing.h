@@ -6,11 +6,16 @@
 //           -> heard(note) once per note, when it ends
 //
 // What makes a new note: sound after silence; a jump to another pitch, or an attack (an onset
-// after a dip in the level) on the same pitch. What does not: vibrato, and a slide, whose pitch
-// moves a little from hop to hop (the note is written at the pitch it held longest); a sound
-// shorter than minimumNoteFrames (a click, a blip, a breath); a hop an octave from the note's
-// pitch, the detector's usual error; a click over a note's attack, which hides the pitch for as
-// long as it is in the window.
+// after a sharp dip in the level) on the same pitch. What does not: vibrato, and a slide, whose
+// pitch moves a little from hop to hop (the note is written at the pitch it held longest); a
+// tremolo, whose dips are deep but smooth; a sound shorter than minimumNoteFrames (a click, a
+// blip, a breath); a hop an octave from the note's pitch, the detector's usual error, or on a
+// strong harmonic of it (a room's echoes make one); a click over a note's attack, which hides the
+// pitch for as long as it is in the window.
+//
+// A note ends where its level falls far below its own recent level and stays down, or where its
+// pitch is lost: a note fading slowly goes on down to well below its loudest, and in a room it
+// ends where its fall began, not where its echoes have died away.
 //
 // Not a QObject: whoever owns it feeds it on one thread, and its events are called on that thread
 // from inside feed() and finish().
@@ -72,15 +77,19 @@ private:
         qint64 startFrame = 0;
         int key = 0; // the key it holds now
         double lastPitch = 0;
-        double peakLevel = -200;
+        double peakLevel = -200; // the loudest held level of the note at its own key
         qint64 heldSince = 0; // where it began to hold `key`
         std::map<int, qint64> heldFrames; // frames held at each key before that
     };
 
     void analyse();
+    // The fundamental of the pitch the detector found at `hz`, in Hz: a harmonic taken for it is
+    // turned back into the note whose harmonic it is.
+    double fundamentalOf(double hz) const;
+    double differenceAt(double lag) const;
     void track(const Hop &hop);
     int keyOf(double pitch, qint64 frame) const;
-    void begin(qint64 startFrame, int key, double pitch, double level);
+    void begin(qint64 startFrame, int key, double pitch);
     // Ends the note at `endFrame`; `silent` when nothing follows it.
     void end(qint64 endFrame, bool silent);
     // Tells `note`, ending at `endFrame`, if it is long enough to be a note.
@@ -91,8 +100,17 @@ private:
     qint64 attackStart(qint64 notBefore) const;
     // The start of the quietest hop from `from` to the latest.
     qint64 quietestStart(qint64 from) const;
-    // The level of the quietest of the latest three hops.
-    double heldLevel() const;
+    // The level below which a hop is silence: lower while a loud note fades.
+    double silenceFloor() const;
+    // The loudest level held over three hops among the latest recentHops of the note.
+    double recentLevel() const;
+    // Whether the note has been released by the latest hop, `hop`: its level fallen far below
+    // the note's recent level. Keeps where the fall began.
+    bool released(const Hop &hop);
+    // Where the level last stood at `level` or above, within the note.
+    qint64 fallBegan(double level) const;
+    // Whether the level rose from `dip` as a tongued attack does, steeply.
+    bool attackedFrom(qint64 dip) const;
     // How many hops after the one that holds `frame` are at `level` or louder.
     int hopsAbove(qint64 frame, double level) const;
     // The level of the hop that holds `frame`.
@@ -104,6 +122,8 @@ private:
     _aubio_pitch_t *m_pitch = nullptr;
     _aubio_onset_t *m_onset = nullptr;
     std::vector<float> m_hopSamples;
+    std::vector<float> m_window; // the latest windowFrames samples
+
     int m_filled = 0;
     qint64 m_frames = 0; // frames analysed
     std::array<Hop, 32> m_history {}; // the latest hops, each overwriting the oldest
@@ -115,6 +135,13 @@ private:
     // The note before m_note, while m_note is too short to be sure it is one.
     std::optional<Note> m_interrupted;
     qint64 m_lastEnd = 0;
+    // Where the level of the note began to fall below its recent level, and that level, while it
+    // stays below.
+    struct Fall {
+        qint64 startFrame = 0;
+        double fromLevel = 0;
+    };
+    std::optional<Fall> m_fall;
     int m_lastKey = 0; // the key the latest note that ended held last
     double m_quietest = -200; // the level of the quietest hop since the latest note ended
     int m_candidate = 0; // a key not yet sure, heard in the latest m_candidateHops hops

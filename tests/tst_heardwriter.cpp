@@ -37,6 +37,8 @@ class TestHeardWriter : public QObject {
 private slots:
     void writesNotes_data();
     void writesNotes();
+    void followsThePlayersTempo_data();
+    void followsThePlayersTempo();
     void tokenComesWhenTheNoteEndsAndItsLengthWithTheNext();
     void finishingTwiceWritesTheLastLengthOnce();
 };
@@ -178,6 +180,86 @@ void TestHeardWriter::writesNotes()
 
     QTEST(writtenText(steps), "written");
     QTEST(writer.unplayableCount(), "unplayable");
+}
+
+void TestHeardWriter::followsThePlayersTempo_data()
+{
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<bool>("metronome");
+    QTest::addColumn<QString>("heard");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("followed"); // -1 for none
+
+    // Notes of `eighths` played at `playedTempo`, which moves evenly by `drift` over the phrase,
+    // each stopped 40 ms early by the tongue; and what they must be written as.
+    const auto played = [](const QList<int> &eighths, double playedTempo, double drift) {
+        static const QStringList tokens { u" ド(１:ふ)"_s, u" レ(１:す)"_s, u" ミ(２:ふ)"_s };
+        int total = 0;
+        for (const int length : eighths)
+            total += length;
+        QStringList heard;
+        QString written;
+        double ms = 0;
+        int eighth = 0;
+        for (qsizetype i = 0; i < eighths.size(); ++i) {
+            double length = 0;
+            for (int k = 0; k < eighths[i]; ++k, ++eighth)
+                length += 30000 / (playedTempo * (1 + drift * eighth / (total - 1)));
+            heard.append(
+                u"%1@%2-%3"_s.arg(60 + 2 * (i % 3)).arg(qRound(ms)).arg(qRound(ms + length - 40)));
+            written += tokens[i % 3] + QString(eighths[i], u'-');
+            ms += length;
+        }
+        return std::pair { heard.join(u' '), written };
+    };
+    const QList<int> phrase { 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 8, 2, 3 };
+    const auto add = [&](const char *name, int tempo, bool metronome, double playedTempo,
+                         double drift, int followed) {
+        const auto [heard, written] = played(phrase, playedTempo, drift);
+        QTest::newRow(name) << tempo << metronome << heard << written << followed;
+    };
+    add("in time", 100, false, 100, 0, 100);
+    add("15 % slower", 100, false, 85, 0, 85);
+    add("15 % faster", 100, false, 115, 0, 115);
+    add("slower at 60", 60, false, 51, 0, 51);
+    add("faster at 180", 180, false, 207, 0, 207);
+    add("drifting 8 % faster", 100, false, 100, 0.08, 108);
+    add("drifting 8 % slower", 100, false, 100, -0.08, 92);
+
+    // One note played long, one short: the tempo stays.
+    QTest::newRow("a note held long and one cut short")
+        << 120 << false << u"60@0-240 62@250-740 64@800-1240 60@1250-1490 62@1500-1990"_s
+        << u" ド(１:ふ)- レ(１:す)-- ミ(２:ふ)-- ド(１:ふ)- レ(１:す)--"_s << 120;
+    QTest::newRow("one interval measures no tempo")
+        << 120 << false << u"60@0-450 62@500-990"_s << u" ド(１:ふ)-- レ(１:す)--"_s << -1;
+    QTest::newRow("the metronome's grid is not followed")
+        << 100 << true << u"60@0-280 62@300-580 64@600-1180 60@1200-1480"_s
+        << u" ド(１:ふ)- レ(１:す)- ミ(２:ふ)-- ド(１:ふ)-"_s << -1;
+}
+
+void TestHeardWriter::followsThePlayersTempo()
+{
+    QFETCH(int, tempo);
+    QFETCH(bool, metronome);
+    QFETCH(QString, heard);
+    QFETCH(int, followed);
+
+    listen::HeardWriter writer(tempo, 0, metronome ? std::optional<qint64>(0) : std::nullopt);
+    QList<WrittenStep> steps;
+    for (const sound::HeardNote &note : notesOf(heard))
+        steps += writer.heard(note, KeyMode::Major);
+    steps += writer.finish();
+
+    QFETCH(QString, written);
+    QVERIFY2(writtenText(steps) == written, qPrintable(writtenText(steps)));
+    if (followed < 0) {
+        QCOMPARE(writer.followedTempo(), std::nullopt);
+    } else {
+        QVERIFY(writer.followedTempo());
+        // Within a quarter note a minute of the player's, measured over the last notes.
+        QVERIFY2(std::abs(*writer.followedTempo() - followed) <= 2,
+            qPrintable(QString::number(*writer.followedTempo())));
+    }
 }
 
 void TestHeardWriter::tokenComesWhenTheNoteEndsAndItsLengthWithTheNext()

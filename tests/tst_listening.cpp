@@ -43,6 +43,7 @@ private slots:
     void commandsLeavingTheTextKeepListening();
     void gateWritesWhatTheInputHasNotSaidYet();
     void listeningTakesTheMenusSettings();
+    void thePlayersTempoBecomesTheMenus();
     void metronomeCountsInAndSetsTheGrid_data();
     void metronomeCountsInAndSetsTheGrid();
 
@@ -499,6 +500,45 @@ void ListeningTest::listeningTakesTheMenusSettings()
     // The clicks end with listening.
     QCOMPARE(m_window->sound->log.constLast(), u"silence"_s);
     QTRY_COMPARE(m_window->memo()->text(), u" ド(１:ふ)--"_s);
+}
+
+void ListeningTest::thePlayersTempoBecomesTheMenus()
+{
+    QAction *note = m_window->control<QAction>(u"noMicrophone1"_s);
+    // At the menu's 100, played at 120: an eighth of 250 ms.
+    startListening();
+    for (const QList<int> &heard : QList<QList<int>> {
+             { 72, 0, 220 }, { 74, 250, 470 }, { 76, 500, 970 }, { 79, 1000, 1470 } })
+        m_window->input->hear(heard[0], heard[1], heard[2]);
+    listen1()->trigger();
+    QTRY_COMPARE(m_window->memo()->text(), u" ド(４:ふ)- レ(４:す)- ミ(５:ふ)-- ソ(６:ふ)--"_s);
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), u"テンポを演奏に合わせて 120 にしました"_s);
+    m_window->prompts->numbers << std::nullopt;
+    m_window->trigger("tempo1");
+    QCOMPARE(m_window->prompts->log.last(), u"number テンポ (1分間の4分音符の数) 120"_s);
+
+    // Said once: listening again clears it, and a player in the menu's tempo changes nothing.
+    startListening();
+    QVERIFY(!note->isVisible());
+    m_window->input->hear(72, 2000, 2220);
+    m_window->input->hear(74, 2250, 2470);
+    m_window->input->hear(76, 2500, 2970);
+    listen1()->trigger();
+    QTRY_VERIFY(m_window->memo()->text().endsWith(u" ミ(５:ふ)--"_s));
+    QVERIFY(!note->isVisible());
+
+    // With the metronome the grid is the metronome's, and the tempo stays.
+    m_window->trigger("metronome1");
+    startListening();
+    m_window->input->hear(72, 2400, 2550);
+    m_window->input->hear(74, 2600, 2750);
+    m_window->input->hear(76, 2800, 2950);
+    listen1()->trigger();
+    QVERIFY(!note->isVisible());
+    m_window->prompts->numbers << std::nullopt;
+    m_window->trigger("tempo1");
+    QCOMPARE(m_window->prompts->log.last(), u"number テンポ (1分間の4分音符の数) 120"_s);
 }
 
 void ListeningTest::metronomeCountsInAndSetsTheGrid_data()

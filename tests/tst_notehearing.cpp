@@ -133,6 +133,8 @@ private slots:
     void chunks_data();
     void chunks();
     void finishEndsTheNote();
+    void strongHarmonics_data();
+    void strongHarmonics();
 
 private:
     // The score played after `leadMs` of silence, with a click on every beat from `leadMs` +
@@ -479,6 +481,38 @@ void NoteHearingTest::finishEndsTheNote()
             u"%1 %2 %3"_s.arg(soundings.value(0)).arg(soundings.value(1)).arg(soundings.value(2))));
     hearing.finish();
     QCOMPARE(count, 1);
+}
+
+void NoteHearingTest::strongHarmonics_data()
+{
+    // A second of a note whose fundamental is weaker than one of its harmonics, as a room's echoes
+    // or a reed's own sound can make it: the detector's first guess is the harmonic.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("harmonic");
+    QTest::addColumn<double>("fundamental"); // its amplitude against the harmonic's
+
+    QTest::newRow("E5 under its third harmonic") << 76 << 3 << 0.3;
+    QTest::newRow("C5 under its second harmonic") << 72 << 2 << 0.3;
+    QTest::newRow("G4 under its third harmonic") << 67 << 3 << 0.25;
+    QTest::newRow("a plain E5") << 76 << 3 << 1.0;
+}
+
+void NoteHearingTest::strongHarmonics()
+{
+    QFETCH(int, key);
+    QFETCH(int, harmonic);
+    QFETCH(double, fundamental);
+    const double hz = 440 * std::pow(2, (key - 69) / 12.0);
+    std::vector<float> samples(std::size_t(playedsound::sampleRate * 1.3), 0.0f);
+    for (std::size_t n = 0; n < std::size_t(playedsound::sampleRate); ++n) {
+        const double t = double(n) / playedsound::sampleRate;
+        samples[n] = float(0.1
+            * (fundamental * std::sin(2 * std::numbers::pi * hz * t)
+                + std::sin(2 * std::numbers::pi * hz * harmonic * t)));
+    }
+    const Heard heard = hear(*m_aubio, samples);
+    QVERIFY2(heard.notes.size() == 1, qPrintable(describe(heard.notes)));
+    QCOMPARE(heard.notes.constFirst().key, key);
 }
 
 QTEST_GUILESS_MAIN(NoteHearingTest)

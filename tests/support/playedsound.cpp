@@ -49,7 +49,7 @@ qint64 frameAt(double ms)
     return std::llround(ms * sampleRate / 1000);
 }
 
-void addNoise(std::vector<float> &samples, double belowDb, unsigned seed)
+double loudLevel(const std::vector<float> &samples)
 {
     // The loud part: every 10 ms piece within 20 dB of the loudest.
     constexpr std::size_t piece = sampleRate / 100;
@@ -69,7 +69,12 @@ void addNoise(std::vector<float> &samples, double belowDb, unsigned seed)
             ++count;
         }
     }
-    const double rms = count ? std::sqrt(sum / count) : 0;
+    return count ? std::sqrt(sum / count) : 0;
+}
+
+void addNoise(std::vector<float> &samples, double belowDb, unsigned seed)
+{
+    const double rms = loudLevel(samples);
     std::mt19937 random(seed);
     std::normal_distribution<float> noise(0, float(rms * std::pow(10, -belowDb / 20)));
     for (float &sample : samples)

@@ -28,6 +28,9 @@ std::vector<float> renderScore(
 // The frame at `ms`.
 qint64 frameAt(double ms);
 
+// The RMS level of the sound's loud part: every 10 ms within 20 dB of the loudest.
+double loudLevel(const std::vector<float> &samples);
+
 // Adds white noise whose level is `belowDb` under the level of the sound's loud part.
 void addNoise(std::vector<float> &samples, double belowDb, unsigned seed = 1);
 
