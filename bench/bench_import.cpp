@@ -19,6 +19,7 @@
 #include "controls/filedialog.h"
 #include "controls/memo.h"
 #include "export/midifile.h"
+#include "import/abctunes.h"
 #include "import/importchoices.h"
 #include "import/keyplacement.h"
 #include "notation/scorereader.h"
@@ -265,6 +266,29 @@ void listManyMelodies(benchmark::State &state)
         state.SkipWithError("no melody listed");
 }
 BENCHMARK(listManyMelodies)->Iterations(5)->UseManualTime();
+
+// The list of a 32 MiB ABC file of 384,000 short tunes, each with its title, in milliseconds as
+// the counter "ms": what the window waits for before it shows the list.
+void listManyAbcTunes(benchmark::State &state)
+{
+    constexpr int tunes = 384'000;
+    QByteArray file;
+    file.reserve(32 * 1024 * 1024);
+    for (int tune = 0; tune < tunes; ++tune)
+        file += "X:" + QByteArray::number(tune + 1) + "\nT:Reel number " + QByteArray::number(tune)
+            + "\nM:4/4\nL:1/8\nK:G\n|:GABc dedB|dedB dedB|c2ec B2dB|c2A2 A2BA:|\n\n";
+    std::vector<double> samples;
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        samples.push_back(bench::timed([&] { listed = imports::abcTunes(file).size(); }));
+        state.SetIterationTime(samples.back() / 1e9);
+    }
+    state.counters["ms"] = bench::median(samples) / 1e6;
+    state.counters["MiB"] = double(file.size()) / (1024 * 1024);
+    if (listed != tunes)
+        state.SkipWithError("the tunes were not all listed");
+}
+BENCHMARK(listManyAbcTunes)->Iterations(5)->UseManualTime();
 
 // Ranking the keys of a 1,000,000-note melody against ten of its tenths, one after the other:
 // the pitches are counted once and every shift costed from the counts, so the ratio stays 1.

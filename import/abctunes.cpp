@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -19,11 +20,16 @@ using namespace Qt::Literals::StringLiterals;
 template<typename Read>
 void forEachByteLine(QByteArrayView bytes, Read read)
 {
+    const char *const data = bytes.data();
+    const qsizetype size = bytes.size();
     qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = start;
-        while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
-            ++end;
+    while (start < size) {
+        // A file of 32 MiB is tens of millions of bytes: the end of a line is looked for with
+        // memchr, and a carriage return before it only within the line.
+        const void *const lf = std::memchr(data + start, '\n', std::size_t(size - start));
+        const qsizetype lineFeed = lf ? static_cast<const char *>(lf) - data : size;
+        const void *const cr = std::memchr(data + start, '\r', std::size_t(lineFeed - start));
+        const qsizetype end = cr ? static_cast<const char *>(cr) - data : lineFeed;
         qsizetype next = end;
         if (next < bytes.size())
             next += bytes.at(next) == '\r' && next + 1 < bytes.size() && bytes.at(next + 1) == '\n'
@@ -40,6 +46,8 @@ class AbcCharset {
 public:
     explicit AbcCharset(QByteArrayView bytes);
     QString decode(QByteArrayView bytes) const;
+    // Whether ASCII bytes read as themselves.
+    bool readsAsciiAsItself() const { return m_kind != Kind::Named; }
 
 private:
     enum class Kind { Utf8, Named, Cp932, Latin1 };
@@ -211,17 +219,29 @@ QString fieldText(QStringView field)
 }
 
 // The number of an "X:" field as written: the digits it starts with, after spaces, without the
-// zeros before them.
-QString tuneNumber(QStringView field)
+// zeros before them. The digits are ASCII in every charset this program reads them by.
+QString tuneNumber(QByteArrayView field)
 {
-    field = field.trimmed();
+    // Spaces as Latin-1 has them, the no-break space and the next-line control among them.
+    while (!field.isEmpty() && QChar::isSpace(static_cast<unsigned char>(field.front())))
+        field = field.sliced(1);
     qsizetype digits = 0;
-    while (digits < field.size() && field.at(digits).isDigit() && field.at(digits).unicode() < 128)
+    while (digits < field.size() && field.at(digits) >= '0' && field.at(digits) <= '9')
         ++digits;
     field = field.first(digits);
-    while (field.size() > 1 && field.startsWith(u'0'))
+    while (field.size() > 1 && field.startsWith('0'))
         field = field.sliced(1);
-    return field.toString();
+    return QString::fromLatin1(field);
+}
+
+// A field's text as fieldText() gives it, read by charset: a field of plain ASCII with no comment
+// and no escape, as most titles are, is its own text without spaces around it.
+QString fieldText(QByteArrayView field, const AbcCharset &charset)
+{
+    const bool plain = charset.readsAsciiAsItself()
+        && std::all_of(field.begin(), field.end(),
+            [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '%' && c != '\\'; });
+    return plain ? QString::fromLatin1(field.trimmed()) : fieldText(charset.decode(field));
 }
 
 bool isBlank(QByteArrayView line)
@@ -242,6 +262,9 @@ QList<AbcTune> abcTunes(QByteArrayView bytes)
     bytes = withoutMark(bytes);
     const AbcCharset charset(bytes);
     QList<AbcTune> tunes;
+    // Room for every tune at once: a file of hundreds of thousands would otherwise move the list
+    // again and again as it grows.
+    tunes.reserve(bytes.count("\nX:") + 1);
     qsizetype line = 0;
     bool inTune = false;
     // Whether the line before was the title, which a "+:" field continues.
@@ -259,8 +282,7 @@ QList<AbcTune> abcTunes(QByteArrayView bytes)
         ++line;
         if (text.startsWith("X:")) {
             endTune();
-            tunes.append(AbcTune {
-                tuneNumber(QString::fromLatin1(text.sliced(2))), {}, line - 1, end, end });
+            tunes.append(AbcTune { tuneNumber(text.sliced(2)), {}, line - 1, end, end });
             title.clear();
             inTune = true;
             return true;
@@ -272,12 +294,12 @@ QList<AbcTune> abcTunes(QByteArrayView bytes)
         if (inTune)
             tunes.last().bodyEnd = end;
         if (inTune && text.startsWith("T:") && title.isEmpty()) {
-            title = fieldText(charset.decode(text.sliced(2)));
+            title = fieldText(text.sliced(2), charset);
             afterTitle = true;
             return true;
         }
         if (afterTitle && text.startsWith("+:")) {
-            title = QString(title + u' ' + fieldText(charset.decode(text.sliced(2)))).trimmed();
+            title = QString(title + u' ' + fieldText(text.sliced(2), charset)).trimmed();
             return true;
         }
         // A comment line between the title and its continuation is no field of its own.

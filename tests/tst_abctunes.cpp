@@ -75,6 +75,11 @@ void TestAbcTunes::ownTexts_data()
     QTest::newRow("CR LF") << "X:1\r\nT:One\r\nK:C\r\nC\r\n\r\nX:2\r\nT:Two\r\nK:C\r\nD\r\n"_ba
                            << u"1 One\n2 Two"_s;
     QTest::newRow("lone CR") << "X:1\rT:One\rK:C\rC\r\rX:2\rT:Two\r"_ba << u"1 One\n2 Two"_s;
+    QTest::newRow("mixed line ends")
+        << "X:1\nT:One\r\nK:C\rC\n\r\nX:2\rT:Two\n"_ba << u"1 One\n2 Two"_s;
+    QTest::newRow("spaces and tabs around a plain title")
+        << "X:1\nT: \tPlain words \t\nK:C\n"_ba << u"1 Plain words"_s;
+    QTest::newRow("number after a Latin-1 no-break space") << "X:\2407\nT:Tune\n"_ba << u"7 Tune"_s;
     QTest::newRow("byte order mark") << "\xEF\xBB\xBFX:1\nT:Tune\nK:C\nC\n"_ba << u"1 Tune"_s;
     QTest::newRow("byte order mark before bytes that are not UTF-8")
         << "\xEF\xBB\xBFX:1\nT:Caf\xE9\n"_ba << u"1 Café"_s;
