@@ -11,7 +11,9 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -38,6 +40,9 @@ private slots:
     void buttonsCaptionsAndHints();
     void disabledKeyModeButtonShowsHint();
     void pictureButtonsNeverTakeFocus();
+    void iconsAreTheirFiles_data();
+    void iconsAreTheirFiles();
+    void menuBarExtensionShowsTheStylesArrow();
     void focusOrder();
     void menuItems_data();
     void menuItems();
@@ -165,6 +170,54 @@ void TestWindow::disabledKeyModeButtonShowsHint()
     QTest::mouseClick(keyMode, Qt::LeftButton);
     QCOMPARE(window.memo()->text(), QString());
     QCOMPARE(keyMode->text(), u"Minor"_s);
+}
+
+void TestWindow::iconsAreTheirFiles_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("window") << QString() << u":/vintrope.xpm"_s;
+    QTest::newRow("eighth") << u"SpeedButton1"_s << u":/eighth_note.xpm"_s;
+    QTest::newRow("quarter") << u"SpeedButton2"_s << u":/quarter_note.xpm"_s;
+    QTest::newRow("half") << u"SpeedButton3"_s << u":/half_note.xpm"_s;
+}
+
+// Each icon shows its XPM file's image, pixel for pixel, as Qt's own reader reads the file.
+void TestWindow::iconsAreTheirFiles()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, file);
+    Window window;
+    const QIcon icon = control.isEmpty() ? window.form.windowIcon()
+                                         : window.control<QToolButton>(control)->icon();
+    const QImage expected = QImage(file).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(
+        icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+}
+
+// The arrow of a menu bar too narrow for its menus is the style's own, though the style the
+// window sets up reads it only when the button shows.
+void TestWindow::menuBarExtensionShowsTheStylesArrow()
+{
+    Window window;
+    QMenuBar bar;
+    for (const QString &title : { u"ファイル"_s, u"編集"_s, u"再生"_s, u"ヘルプ"_s })
+        bar.addMenu(title)->addAction(title);
+    bar.resize(40, 30);
+    bar.show();
+    auto *extension = bar.findChild<QToolButton *>(u"qt_menubar_ext_button"_s);
+    QVERIFY(extension);
+    QTRY_VERIFY(extension->isVisible());
+    const auto *style = qobject_cast<QProxyStyle *>(QApplication::style());
+    QVERIFY(style);
+    const QSize size(16, 16);
+    const QImage expected = style->baseStyle()
+                                ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
+                                .pixmap(size)
+                                .toImage();
+    QVERIFY(!expected.isNull());
+    QCOMPARE(extension->icon().pixmap(size).toImage(), expected);
 }
 
 void TestWindow::pictureButtonsNeverTakeFocus()
