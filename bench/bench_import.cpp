@@ -22,6 +22,8 @@
 #include "import/abctunes.h"
 #include "import/importchoices.h"
 #include "import/keyplacement.h"
+#include "import/lengthlimit.h"
+#include "import/melodyline.h"
 #include "notation/scorereader.h"
 #include "session/session.h"
 #include "sound/timeline.h"
@@ -289,6 +291,54 @@ void listManyAbcTunes(benchmark::State &state)
         state.SkipWithError("the tunes were not all listed");
 }
 BENCHMARK(listManyAbcTunes)->Iterations(5)->UseManualTime();
+
+// The largest tune an import takes: eighth notes climbing two octaves by fourths, as many as make a
+// score just under the size limit. Its melody line made, its size checked and its notes placed in
+// the first key ranked, in milliseconds as the counter "ms": the work between the key list and the
+// entering of the notes.
+void placeLargestTune(benchmark::State &state)
+{
+    const auto tuneOf = [](int notes) {
+        imports::ImportedTune tune;
+        imports::ImportedMelody melody;
+        melody.channel = 0;
+        melody.notes.reserve(notes);
+        for (int i = 0; i < notes; ++i)
+            melody.notes.append({ 60 + (i * 5) % 25, qint64(i) * 240, qint64(i + 1) * 240 });
+        tune.melodies.append(melody);
+        return tune;
+    };
+    const auto bytesOf = [](const imports::ImportedTune &tune) {
+        return imports::largestScoreBytes(imports::melodyLine(tune, tune.melodies.constFirst()));
+    };
+    // The limit's share of what a million notes take, with a little room for the rounding.
+    const qint64 million = bytesOf(tuneOf(1'000'000));
+    int notes = int(double(imports::largestImportedScore) / double(million) * 1e6 * 0.999);
+    imports::ImportedTune tune = tuneOf(notes);
+    while (bytesOf(tune) > imports::largestImportedScore)
+        tune = tuneOf(notes -= 1000);
+    const QList<imports::KeyCandidate> keys
+        = imports::rankKeys(imports::melodyLine(tune, tune.melodies.constFirst()).steps);
+    std::vector<double> samples;
+    qsizetype placed = 0;
+    for (auto _ : state) {
+        samples.push_back(bench::timed([&] {
+            const imports::LimitedMelody limited = imports::limitedMelody(tune, 0);
+            const imports::MelodyLine line
+                = imports::melodyLine(limited.tune, limited.tune.melodies.constFirst());
+            benchmark::DoNotOptimize(imports::largestScoreBytes(line));
+            placed
+                = imports::placeMelody(line.steps, keys.constFirst().shift, keys.constFirst().mode)
+                      .steps.size();
+        }));
+        state.SetIterationTime(samples.back() / 1e9);
+    }
+    state.counters["ms"] = bench::median(samples) / 1e6;
+    state.counters["notes"] = notes;
+    if (placed == 0)
+        state.SkipWithError("nothing placed");
+}
+BENCHMARK(placeLargestTune)->Iterations(4)->UseManualTime();
 
 // Ranking the keys of a 1,000,000-note melody against ten of its tenths, one after the other:
 // the pitches are counted once and every shift costed from the counts, so the ratio stays 1.
