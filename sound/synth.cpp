@@ -9,12 +9,24 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <dlfcn.h>
 #include <malloc.h>
 #include <vector>
 
 namespace sound {
 
 namespace {
+
+// FluidSynth reads a soundfont's samples with OpenMP, in a pool of threads that stay for the rest
+// of the program, spinning a while after each load. The harmonica's few samples are read as fast
+// on the loading thread alone, so its parallel regions are given one thread. The OpenMP runtime is
+// asked for only when it is loaded already (FluidSynth links it).
+void loadSamplesOnThisThread()
+{
+    using SetThreads = void (*)(int);
+    if (const auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        set(1);
+}
 
 // The harmonica plays one note at a time, each with two voices (left and right samples) and a
 // release of about 0.17 s: 16 voices let eight releases ring together, notes 20 ms apart.
@@ -112,6 +124,7 @@ Synth::Loaded Synth::load(const QString &path, const QByteArray &fluidSynth, boo
         return { nullptr, QStringLiteral("シンセサイザーを作れません") };
     // Presets are not selected on load: that would read a piano and a drum kit for channels
     // never played.
+    loadSamplesOnThisThread();
     int soundfont = FLUID_FAILED;
     if (harmonica.isEmpty()) {
         soundfont = fluid.fluid_synth_sfload(synth->m_synth, file.constData(), 0);
