@@ -8,10 +8,12 @@
 #include "charts/chartview.h"
 #include "controls/bevelpanel.h"
 #include "controls/commanderror.h"
+#include "controls/deferrediconstyle.h"
 #include "controls/japanesefont.h"
 #include "controls/memo.h"
 #include "controls/speedbutton.h"
 #include "controls/stringgrid.h"
+#include "controls/xpmicon.h"
 #include "export/midifile.h"
 #include "export/musicxml.h"
 #include "export/printedscore.h"
@@ -36,21 +38,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QHBoxLayout>
-#include <QIconEngine>
-#include <QImage>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPrinter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QVBoxLayout>
-#include <vector>
 
 namespace {
 
@@ -107,96 +102,6 @@ private:
     QPrinter &m_printer;
 };
 
-// The icon of an XPM file among the program's resources. The image is made from the file's strings
-// directly: reading it by name would first load Qt's image format plugins to ask which of them
-// reads XPM, about 0.2 MiB of pages for icons Qt itself can read.
-QIcon xpmIcon(const QString &resource)
-{
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        return QIcon();
-    const QByteArray source = file.readAll();
-    // The quoted strings of the C array, in order; the icons' strings hold no quotes of their own.
-    std::vector<QByteArray> strings;
-    for (qsizetype open = source.indexOf('"'); open >= 0; open = source.indexOf('"', open)) {
-        const qsizetype close = source.indexOf('"', open + 1);
-        if (close < 0)
-            break;
-        strings.push_back(source.sliced(open + 1, close - open - 1));
-        open = close + 1;
-    }
-    std::vector<const char *> lines;
-    for (const QByteArray &string : strings)
-        lines.push_back(string.constData());
-    lines.push_back(nullptr);
-    return QIcon(QPixmap::fromImage(QImage(lines.data())));
-}
-
-// A standard icon of the style, taken from it when it is first drawn or measured.
-class StandardIconOnUse : public QIconEngine {
-public:
-    StandardIconOnUse(const QStyle *style, QStyle::StandardPixmap which)
-        : m_style(const_cast<QStyle *>(style)), m_which(which)
-    {
-    }
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(
-        const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return icon().pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().availableSizes(mode, state);
-    }
-    QIconEngine *clone() const override { return new StandardIconOnUse(*this); }
-
-private:
-    const QIcon &icon()
-    {
-        if (!m_loaded && m_style) {
-            m_icon = m_style->standardIcon(m_which);
-            m_loaded = true;
-        }
-        return m_icon;
-    }
-
-    QPointer<QStyle> m_style;
-    QStyle::StandardPixmap m_which;
-    QIcon m_icon;
-    bool m_loaded = false;
-};
-
-// The application's style, which gives the menu bar's extension arrow only when it is shown: the
-// style's own icon is read from PNG files by name, and reading it would load Qt's image format
-// plugins for a button a window as wide as this one never shows.
-class DeferredIconStyle : public QProxyStyle {
-public:
-    // The same style as the application's, of its own.
-    explicit DeferredIconStyle(const QStyle &like) : QProxyStyle(QStyleFactory::create(like.name()))
-    {
-    }
-    QIcon standardIcon(QStyle::StandardPixmap which, const QStyleOption *option,
-        const QWidget *widget) const override
-    {
-        if (which == SP_ToolBarHorizontalExtensionButton
-            || which == SP_ToolBarVerticalExtensionButton)
-            return QIcon(new StandardIconOnUse(baseStyle(), which));
-        return QProxyStyle::standardIcon(which, option, widget);
-    }
-};
-
 // Caption of plain message boxes and of the error box.
 QString title()
 {
@@ -212,8 +117,7 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
       m_session(std::make_unique<session::Session>()),
       m_input(input ? std::move(input) : std::make_unique<sound::LiveListening>())
 {
-    if (!dynamic_cast<DeferredIconStyle *>(QApplication::style()))
-        QApplication::setStyle(new DeferredIconStyle(*QApplication::style()));
+    useDeferredIconStyle();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vintrope"));
     setWindowIcon(xpmIcon(QStringLiteral(":/vintrope.xpm")));
