@@ -1,7 +1,10 @@
 #include "controls/memo.h"
 
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -39,6 +42,14 @@ bool editsText(const QKeyEvent &key)
     const QString text = key.text();
     return !text.isEmpty() && text.front().isPrint()
         && !key.modifiers().testAnyFlags(Qt::ControlModifier | Qt::MetaModifier);
+}
+
+// The standard context menu's items that change the text, by the names the menu gives them.
+bool editsText(const QAction &item)
+{
+    static const QStringList edits { QStringLiteral("edit-undo"), QStringLiteral("edit-redo"),
+        QStringLiteral("edit-cut"), QStringLiteral("edit-paste"), QStringLiteral("edit-delete") };
+    return edits.contains(item.objectName());
 }
 
 } // namespace
@@ -187,6 +198,40 @@ void Memo::inputMethodEvent(QInputMethodEvent *event)
     plain.setCommitString(commit, event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&plain);
     event->setAccepted(plain.isAccepted());
+}
+
+void Memo::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's own items act on the text the moment they are triggered, so each item that
+    // edits stands behind one that says so first.
+    for (QAction *item : menu->actions()) {
+        if (!editsText(*item))
+            continue;
+        auto *announcing = new QAction(item->icon(), item->text(), menu);
+        announcing->setObjectName(item->objectName());
+        announcing->setShortcut(item->shortcut());
+        announcing->setEnabled(item->isEnabled());
+        connect(announcing, &QAction::triggered, this, [this, item] {
+            emit aboutToEdit();
+            const QScopedValueRollback announced(m_editAnnounced, true);
+            item->trigger();
+        });
+        menu->insertAction(item, announcing);
+        menu->removeAction(item);
+    }
+    menu->popup(event->globalPos());
+}
+
+void Memo::dropEvent(QDropEvent *event)
+{
+    // A text moved inside the score leaves its place before the drop's insert announces it.
+    const bool edits = !isReadOnly() && canInsertFromMimeData(event->mimeData());
+    if (edits && !m_editAnnounced)
+        emit aboutToEdit();
+    const QScopedValueRollback announced(m_editAnnounced, m_editAnnounced || edits);
+    QPlainTextEdit::dropEvent(event);
 }
 
 void Memo::placeCursor(const QTextCursor &cursor)

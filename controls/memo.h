@@ -11,10 +11,11 @@
 // (U+2028), which looks like a break but is no character a Shift-JIS file can hold.
 //
 // aboutToEdit() comes before the user's own edit reaches the text: a key that types, deletes,
-// breaks a line, cuts, pastes, undoes or redoes, a paste or a drop, an input method's commit.
-// Moving the cursor, selecting and copying change nothing, and neither does an input method's
-// preedit, which is shown in the layout and never in the text (an empty one comes whenever the
-// score gets the focus back).
+// breaks a line, cuts, pastes, undoes or redoes, the context menu's Undo, Redo, Cut, Paste and
+// Delete, a paste of the mouse selection, a drop (a text moved inside the score included), and an
+// input method's commit. Moving the cursor, selecting and copying change nothing, and neither
+// does an input method's preedit, which is shown in the layout and never in the text (an empty
+// one comes whenever the score gets the focus back).
 #pragma once
 
 #include <QPlainTextEdit>
@@ -51,9 +52,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void placeCursor(const QTextCursor &cursor);
 
-    bool m_editAnnounced = false; // while a key that edits is handled
+    bool m_editAnnounced = false; // while an edit already announced is handled
 };

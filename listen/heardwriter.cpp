@@ -12,11 +12,11 @@ QString dashes(int eighths)
     return QString(eighths, QChar(notation::lengthDash));
 }
 
-void addLength(QList<WrittenStep> &steps, int eighths, int restEighths = 0)
+void addLength(QList<notation::EntryStep> &steps, int eighths, int restEighths = 0)
 {
-    steps.append({ WrittenStep::Kind::DurationMark, dashes(eighths) });
+    steps.append({ notation::EntryStep::Kind::DurationMark, dashes(eighths) });
     if (restEighths > 0)
-        steps.append({ WrittenStep::Kind::Rest, dashes(restEighths) });
+        steps.append({ notation::EntryStep::Kind::Rest, dashes(restEighths) });
 }
 
 } // namespace
@@ -26,7 +26,8 @@ HeardWriter::HeardWriter(int tempo, int semitones, std::optional<qint64> gridSta
 {
 }
 
-QList<WrittenStep> HeardWriter::heard(const sound::HeardNote &note, notation::KeyMode keyMode)
+QList<notation::EntryStep> HeardWriter::heard(
+    const sound::HeardNote &note, notation::KeyMode keyMode)
 {
     const std::optional<notation::Cell> cell
         = notation::cellForPitch(note.key - m_semitones, keyMode, m_holeBefore);
@@ -34,23 +35,23 @@ QList<WrittenStep> HeardWriter::heard(const sound::HeardNote &note, notation::Ke
         ++m_unplayable;
         return {};
     }
-    QList<WrittenStep> steps;
+    QList<notation::EntryStep> steps;
     const NoteTime time { note.startFrame, note.endFrame };
     if (m_pending) {
         const NoteLength length = m_lengths.between(*m_pending, time);
         addLength(steps, length.eighths, length.restEighths);
     } else if (const int rest = m_lengths.restBefore(time); rest > 0) {
-        steps.append({ WrittenStep::Kind::Rest, dashes(rest) });
+        steps.append({ notation::EntryStep::Kind::Rest, dashes(rest) });
     }
-    steps.append({ WrittenStep::Kind::Token, cell->token });
+    steps.append({ notation::EntryStep::Kind::Token, cell->token });
     m_pending = time;
     m_holeBefore = cell->hole;
     return steps;
 }
 
-QList<WrittenStep> HeardWriter::finish()
+QList<notation::EntryStep> HeardWriter::finish()
 {
-    QList<WrittenStep> steps;
+    QList<notation::EntryStep> steps;
     if (m_pending)
         addLength(steps, m_lengths.last(*m_pending));
     m_pending.reset();

@@ -1,6 +1,7 @@
 // Heard notes become what a user would enter for them: each note's token, as a click on its chart
 // cell enters it, as soon as the note ends; its dashes, and a rest after it, once the next note
-// is heard or listening ends, when its length is known.
+// is heard or listening ends, when its length is known. They are entry steps
+// (notation/entrystep.h), the steps the chart's clicks and duration buttons make too.
 //
 // A heard key K on a harmonica `semitones` from C is the C harmonica's pitch K - semitones; its
 // cell comes from notation::cellForPitch in the key mode in force at the end of the score, with
@@ -9,7 +10,7 @@
 #pragma once
 
 #include "listen/notelengths.h"
-#include "listen/writtenstep.h"
+#include "notation/entrystep.h"
 #include "notation/keymode.h"
 #include "sound/heardnote.h"
 
@@ -24,9 +25,9 @@ public:
 
     // The steps a note just heard adds: the length of the note before (and a rest), then the
     // note's token.
-    QList<WrittenStep> heard(const sound::HeardNote &note, notation::KeyMode keyMode);
+    QList<notation::EntryStep> heard(const sound::HeardNote &note, notation::KeyMode keyMode);
     // The length of the last note; afterwards nothing is pending.
-    QList<WrittenStep> finish();
+    QList<notation::EntryStep> finish();
 
     // The tempo the lengths followed (NoteLengths::followedTempo).
     std::optional<int> followedTempo() const { return m_lengths.followedTempo(); }

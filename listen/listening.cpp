@@ -111,7 +111,8 @@ void Listening::finish()
 {
     m_state = State::Off;
     m_closing.stop();
-    const QList<WrittenStep> last = m_writer ? m_writer->finish() : QList<WrittenStep>();
+    const QList<notation::EntryStep> last
+        = m_writer ? m_writer->finish() : QList<notation::EntryStep>();
     const int unplayable = m_writer ? m_writer->unplayableCount() : 0;
     const std::optional<int> followed = m_writer ? m_writer->followedTempo() : std::nullopt;
     m_writer.reset();
@@ -148,7 +149,7 @@ void Listening::noteHeard(const sound::HeardNote &note)
         m_gridStartFrame = m_input.frameAt(*m_gridStartNs);
     if (m_gridStartFrame && note.endFrame <= *m_gridStartFrame)
         return;
-    const QList<WrittenStep> steps = writer().heard(note, m_keyMode->atEnd());
+    const QList<notation::EntryStep> steps = writer().heard(note, m_keyMode->atEnd());
     if (!steps.isEmpty())
         m_enter(notation::EntryPlan(steps));
 }

@@ -7,7 +7,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using listen::WrittenStep;
+using notation::EntryStep;
 using notation::KeyMode;
 
 namespace {
@@ -173,7 +173,7 @@ void TestHeardWriter::writesNotes()
 
     listen::HeardWriter writer(tempo, semitones,
         gridStartMs < 0 ? std::nullopt : std::optional<qint64>(frameAtMs(gridStartMs)));
-    QList<WrittenStep> steps;
+    QList<EntryStep> steps;
     for (const sound::HeardNote &note : notesOf(heard))
         steps += writer.heard(note, keyMode);
     steps += writer.finish();
@@ -245,7 +245,7 @@ void TestHeardWriter::followsThePlayersTempo()
     QFETCH(int, followed);
 
     listen::HeardWriter writer(tempo, 0, metronome ? std::optional<qint64>(0) : std::nullopt);
-    QList<WrittenStep> steps;
+    QList<EntryStep> steps;
     for (const sound::HeardNote &note : notesOf(heard))
         steps += writer.heard(note, KeyMode::Major);
     steps += writer.finish();
@@ -267,11 +267,11 @@ void TestHeardWriter::tokenComesWhenTheNoteEndsAndItsLengthWithTheNext()
     listen::HeardWriter writer(120, 0);
     const QList<sound::HeardNote> notes = notesOf(u"60@0-480 62@750-1240"_s);
     QCOMPARE(writer.heard(notes[0], KeyMode::Major),
-        QList<WrittenStep>({ { WrittenStep::Kind::Token, u" ド(１:ふ)"_s } }));
+        QList<EntryStep>({ { EntryStep::Kind::Token, u" ド(１:ふ)"_s } }));
     QCOMPARE(writer.heard(notes[1], KeyMode::Major),
-        QList<WrittenStep>({ { WrittenStep::Kind::DurationMark, u"--"_s },
-            { WrittenStep::Kind::Rest, u"-"_s }, { WrittenStep::Kind::Token, u" レ(１:す)"_s } }));
-    QCOMPARE(writer.finish(), QList<WrittenStep>({ { WrittenStep::Kind::DurationMark, u"--"_s } }));
+        QList<EntryStep>({ { EntryStep::Kind::DurationMark, u"--"_s },
+            { EntryStep::Kind::Rest, u"-"_s }, { EntryStep::Kind::Token, u" レ(１:す)"_s } }));
+    QCOMPARE(writer.finish(), QList<EntryStep>({ { EntryStep::Kind::DurationMark, u"--"_s } }));
 }
 
 void TestHeardWriter::finishingTwiceWritesTheLastLengthOnce()

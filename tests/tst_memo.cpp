@@ -1,5 +1,6 @@
 // The score's line list: count, read, replace and add at the end, clear, and the changed mark.
 #include "controls/memo.h"
+#include "tests/support/memoroutes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -357,6 +358,17 @@ void TestMemo::userEditsAreAnnouncedBeforeTheyLand_data()
     QTest::newRow("a cursor key") << u"home"_s << false;
     QTest::newRow("select all") << u"select all"_s << false;
     QTest::newRow("copy") << u"copy"_s << false;
+    QTest::newRow("undo key") << u"undo key"_s << true;
+    QTest::newRow("redo key") << u"redo key"_s << true;
+    QTest::newRow("context menu undo") << u"edit-undo"_s << true;
+    QTest::newRow("context menu redo") << u"edit-redo"_s << true;
+    QTest::newRow("context menu cut") << u"edit-cut"_s << true;
+    QTest::newRow("context menu paste") << u"edit-paste"_s << true;
+    QTest::newRow("context menu delete") << u"edit-delete"_s << true;
+    QTest::newRow("context menu copy") << u"edit-copy"_s << false;
+    QTest::newRow("context menu select all") << u"select-all"_s << false;
+    QTest::newRow("a dropped text") << u"drop"_s << true;
+    QTest::newRow("middle click paste") << u"middle click"_s << true;
 }
 
 void TestMemo::userEditsAreAnnouncedBeforeTheyLand()
@@ -364,12 +376,25 @@ void TestMemo::userEditsAreAnnouncedBeforeTheyLand()
     QFETCH(QString, what);
     Memo memo;
     memo.loadText(u"ab"_s);
+    if (what.contains(u"undo") || what.contains(u"redo")) {
+        memo.moveCursor(QTextCursor::End);
+        QTest::keyClick(&memo, Qt::Key_C);
+        if (what.contains(u"redo"))
+            memo.undo();
+    }
     memo.selectAll();
     QGuiApplication::clipboard()->setText(u"x"_s);
+    const QString before = memo.text();
     QStringList textsAnnounced;
     connect(&memo, &Memo::aboutToEdit, &memo, [&] { textsAnnounced << memo.text(); });
 
-    if (what == u"a") {
+    const RouteTaken route = takeRoute(memo, what, u"x"_s);
+    if (route == RouteTaken::NotOnThisPlatform)
+        QSKIP("This platform keeps no mouse selection");
+    QVERIFY(route != RouteTaken::Failed);
+    if (route == RouteTaken::Yes) {
+        // taken through the menu, the keys of undo and redo, a drop or a middle click
+    } else if (what == u"a") {
         QTest::keyClick(&memo, Qt::Key_A);
     } else if (what == u"backspace") {
         QTest::keyClick(&memo, Qt::Key_Backspace);
@@ -397,8 +422,8 @@ void TestMemo::userEditsAreAnnouncedBeforeTheyLand()
 
     QFETCH(bool, edits);
     // Once, and while the text is still what it was.
-    QCOMPARE(textsAnnounced, edits ? QStringList { u"ab"_s } : QStringList());
-    QCOMPARE(memo.text() != u"ab"_s, edits);
+    QCOMPARE(textsAnnounced, edits ? QStringList { before } : QStringList());
+    QCOMPARE(memo.text() != before, edits);
 }
 
 QTEST_MAIN(TestMemo)

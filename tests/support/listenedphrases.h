@@ -5,7 +5,7 @@
 // benchmark counts the notes written right.
 #pragma once
 
-#include "listen/writtenstep.h"
+#include "notation/entrystep.h"
 
 #include <QList>
 #include <QMetaType>
@@ -38,7 +38,7 @@ namespace listenedphrases {
 QList<Phrase> phrases();
 
 struct Heard {
-    QList<listen::WrittenStep> steps; // what the listening wrote
+    QList<notation::EntryStep> steps; // what the listening wrote
     QStringList notes; // what the hearing heard, for a failure's message: "key start-end ms"
     int unplayable = 0;
 };

@@ -7,7 +7,7 @@
 // note tracker hear the same sound.
 #pragma once
 
-#include "listen/writtenstep.h"
+#include "notation/entrystep.h"
 #include "sound/heardnote.h"
 
 #include <QList>
@@ -99,7 +99,7 @@ struct Rendered {
 std::optional<Rendered> render(const Performance &performance);
 
 struct Heard {
-    QList<listen::WrittenStep> steps; // what the listening wrote
+    QList<notation::EntryStep> steps; // what the listening wrote
     QList<sound::HeardNote> notes; // what the hearing heard
     int unplayable = 0;
     std::optional<int> followedTempo; // the tempo the listening followed, without the metronome
