@@ -32,13 +32,7 @@ if [ -z "${VINTROPE_E2E_INSIDE_X:-}" ]; then
     VINTROPE_E2E_INSIDE_X=1 exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$@"
 fi
 
-scratch=$(mktemp -d)
-pid=
-trap '[ -z "$pid" ] || kill -KILL $pid 2>/dev/null || true; rm -rf "$scratch"' EXIT
-unset QT_QPA_PLATFORM
-export TMPDIR=$scratch/tmp HOME=$scratch XDG_RUNTIME_DIR=$scratch/runtime
-mkdir "$TMPDIR"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/scratch_home.sh"
 
 folders() { (cd "$TMPDIR" && ls -d vintrope-* 2>/dev/null || true); }
 count() { folders | wc -w; }
