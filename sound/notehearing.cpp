@@ -42,8 +42,9 @@ constexpr double clearerPeriod = 0.4;
 constexpr int maximumPartials = 48;
 constexpr double highestPartialHz = 5000;
 constexpr double partialRange = 20;
-// A note whose even partials carry this many times the energy of its odd ones is an octave split.
-constexpr double octaveSplit = 4;
+// A note whose even partials carry this many times the energy the odd ones either side of them
+// give between them is an octave split.
+constexpr double octaveSplit = 5.5;
 // Hops that must agree before a key is sure.
 constexpr int agreeingHops = 2;
 // A change of pitch this large from one hop to the next is a new note; a slide or vibrato moves
@@ -239,14 +240,18 @@ double NoteHearing::topNoteOf(double hz)
     if (notes.empty())
         return hz;
     const int top = notes.back();
-    // A tongue-blocked octave sounds the top note's octave with it: its even partials then carry
-    // far more than its odd ones, which a single reed's do not. Weighed over the whole note. The
-    // lower reed then sounds its own odd partials above its fundamental too; a fundamental alone
-    // under a strong octave is one note whose fundamental is weak.
+    // A tongue-blocked octave sounds the top note's octave with it: its even partials then stand
+    // far above the odd ones either side of them, where a single reed's lie between its
+    // neighbours. Weighed over the whole note. The lower reed sounds its own odd partials above
+    // its fundamental too; a fundamental alone under a strong octave is one note whose
+    // fundamental is weak.
     const bool lowerReed = 3 * top <= partials && amplitude[std::size_t(3 * top)] >= standsOut;
-    for (int n = top; n <= partials; n += top) {
-        const double energy = amplitude[std::size_t(n)] * amplitude[std::size_t(n)];
-        ((n / top) % 2 || !lowerReed ? m_oddEnergy : m_evenEnergy) += energy;
+    for (int n = 2 * top; n + top <= partials; n += 2 * top) {
+        const double even = amplitude[std::size_t(n)] * amplitude[std::size_t(n)];
+        const double odd = amplitude[std::size_t(n - top)] * amplitude[std::size_t(n + top)];
+        if (lowerReed)
+            m_evenEnergy += even;
+        m_oddEnergy += lowerReed ? odd : even;
     }
     return top * hz;
 }
