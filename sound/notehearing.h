@@ -13,6 +13,9 @@
 // strong harmonic of it (a room's echoes make one); a click over a note's attack, which hides the
 // pitch for as long as it is in the window.
 //
+// Neighbouring holes sounding together are heard as their top note, and two holes an octave apart
+// (the tongue blocking those between) as the upper one.
+//
 // A note ends where its level falls far below its own recent level and stays down, or where its
 // pitch is lost: a note fading slowly goes on down to well below its loudest, and in a room it
 // ends where its fall began, not where its echoes have died away.
