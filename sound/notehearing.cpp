@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace sound {
 
@@ -36,6 +37,14 @@ constexpr double riseAfterEnd = 6;
 // three of it are taken instead when they repeat with clearerPeriod of that difference or less.
 constexpr double unclearPeriod = 0.05;
 constexpr double clearerPeriod = 0.4;
+// The partials of a period found that are weighed for the notes sounding in it, and how far
+// below the strongest of them one still stands out.
+constexpr int maximumPartials = 48;
+constexpr double highestPartialHz = 5000;
+constexpr double partialRange = 20;
+// A note whose even partials carry this many times the energy the odd ones either side of them
+// give between them is an octave split.
+constexpr double octaveSplit = 5.5;
 // Hops that must agree before a key is sure.
 constexpr int agreeingHops = 2;
 // A change of pitch this large from one hop to the next is a new note; a slide or vibrato moves
@@ -67,8 +76,10 @@ constexpr qint64 onsetReachFrames = NoteHearing::windowFrames;
 
 NoteHearing::NoteHearing(const AubioLibrary &aubio, double concertPitch, Events events)
     : m_aubio(aubio), m_concertPitch(concertPitch), m_events(std::move(events)),
-      m_hopSamples(hopFrames), m_window(windowFrames)
+      m_hopSamples(hopFrames), m_window(windowFrames), m_taper(windowFrames)
 {
+    for (std::size_t n = 0; n < m_taper.size(); ++n)
+        m_taper[n] = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(n) / windowFrames);
     m_pitch = m_aubio.new_aubio_pitch("yinfast", windowFrames, hopFrames, sampleRate);
     m_aubio.aubio_pitch_set_unit(m_pitch, "Hz");
     m_aubio.aubio_pitch_set_silence(m_pitch, quietestFade);
@@ -124,9 +135,12 @@ void NoteHearing::analyse()
     std::copy(m_window.begin() + hopFrames, m_window.end(), m_window.begin());
     std::copy(m_hopSamples.begin(), m_hopSamples.end(), m_window.end() - hopFrames);
     m_aubio.aubio_pitch_do(m_pitch, &input, &output);
-    const double hz = found > 0 ? fundamentalOf(found) : 0;
+    double hz = found > 0 ? fundamentalOf(found) : 0;
     if (hz > 0 && m_aubio.aubio_pitch_get_confidence(m_pitch) >= minimumConfidence
         && hop.level > silenceFloor()) {
+        hz = topNoteOf(hz);
+        hop.evenEnergy = m_evenEnergy;
+        hop.oddEnergy = m_oddEnergy;
         const double pitch = 69 + 12 * std::log2(hz / m_concertPitch);
         if (pitch >= lowestKey && pitch <= highestKey)
             hop.pitch = pitch;
@@ -176,6 +190,72 @@ double NoteHearing::fundamentalOf(double hz) const
     return hz;
 }
 
+double NoteHearing::amplitudeAt(double hz) const
+{
+    // Goertzel's recurrence over the windowed samples: one bin of their spectrum, at any frequency.
+    const double step = 2 * std::numbers::pi * hz / sampleRate;
+    const double coefficient = 2 * std::cos(step);
+    double before = 0;
+    double last = 0;
+    for (std::size_t n = 0; n < m_window.size(); ++n) {
+        const double next = double(m_window[n]) * m_taper[n] + coefficient * last - before;
+        before = last;
+        last = next;
+    }
+    const double real = last - before * std::cos(step);
+    const double imaginary = before * std::sin(step);
+    return std::sqrt(real * real + imaginary * imaginary);
+}
+
+double NoteHearing::topNoteOf(double hz)
+{
+    // The period found may be the common period of several holes sounding at once, below them
+    // all: then its own fundamental is missing and its strong partials belong to the notes of the
+    // chord. Each harmonic that stands out and is no harmonic of a note already found is another
+    // note; the top one is the chord's.
+    m_evenEnergy = 0;
+    m_oddEnergy = 0;
+    std::array<double, maximumPartials + 1> amplitude {};
+    int partials = 0;
+    double strongest = 0;
+    while (partials < maximumPartials && (partials + 1) * hz <= highestPartialHz) {
+        ++partials;
+        amplitude[std::size_t(partials)] = amplitudeAt(partials * hz);
+        strongest = std::max(strongest, amplitude[std::size_t(partials)]);
+    }
+    if (strongest <= 0)
+        return hz;
+    const double standsOut = strongest * std::pow(10, -partialRange / 20);
+    const double highestHz = m_concertPitch * std::exp2((highestKey - 69) / 12);
+    std::vector<int> notes;
+    for (int n = 1; n <= partials; ++n) {
+        if (amplitude[std::size_t(n)] < standsOut || n * hz > highestHz)
+            continue;
+        // Neighbouring holes span an octave at most.
+        if (!notes.empty() && n > 2 * notes.front())
+            break;
+        if (std::ranges::none_of(notes, [&](int m) { return n % m == 0; }))
+            notes.push_back(n);
+    }
+    if (notes.empty())
+        return hz;
+    const int top = notes.back();
+    // A tongue-blocked octave sounds the top note's octave with it: its even partials then stand
+    // far above the odd ones either side of them, where a single reed's lie between its
+    // neighbours. Weighed over the whole note. The lower reed sounds its own odd partials above
+    // its fundamental too; a fundamental alone under a strong octave is one note whose
+    // fundamental is weak.
+    const bool lowerReed = 3 * top <= partials && amplitude[std::size_t(3 * top)] >= standsOut;
+    for (int n = 2 * top; n + top <= partials; n += 2 * top) {
+        const double even = amplitude[std::size_t(n)] * amplitude[std::size_t(n)];
+        const double odd = amplitude[std::size_t(n - top)] * amplitude[std::size_t(n + top)];
+        if (lowerReed)
+            m_evenEnergy += even;
+        m_oddEnergy += lowerReed ? odd : even;
+    }
+    return top * hz;
+}
+
 void NoteHearing::track(const Hop &hop)
 {
     const qint64 hopStart = hop.endFrame - hopFrames;
@@ -219,6 +299,8 @@ void NoteHearing::track(const Hop &hop)
     const int key = keyOf(hop.pitch, hopStart);
     if (m_playing && key == m_note.key) {
         m_candidate = 0;
+        m_note.evenEnergy += hop.evenEnergy;
+        m_note.oddEnergy += hop.oddEnergy;
         m_note.peakLevel = std::max(m_note.peakLevel, recentLevel());
         // An octave error is taken at the note's own octave, so that the next hop's jump is
         // measured from the note and not from the error.
@@ -333,7 +415,10 @@ void NoteHearing::tell(Note note, qint64 endFrame)
     note.heldFrames[note.key] += std::max<qint64>(0, endFrame - note.heldSince);
     const auto longest = std::max_element(note.heldFrames.begin(), note.heldFrames.end(),
         [](const auto &a, const auto &b) { return a.second < b.second; });
-    m_events.heard(HeardNote { longest->first, note.startFrame, endFrame });
+    int key = longest->first;
+    if (key == note.key && note.evenEnergy > octaveSplit * note.oddEnergy && key + 12 <= highestKey)
+        key += 12;
+    m_events.heard(HeardNote { key, note.startFrame, endFrame });
 }
 
 void NoteHearing::say(int key)

@@ -13,6 +13,9 @@
 // strong harmonic of it (a room's echoes make one); a click over a note's attack, which hides the
 // pitch for as long as it is in the window.
 //
+// Neighbouring holes sounding together are heard as their top note, and two holes an octave apart
+// (the tongue blocking those between) as the upper one.
+//
 // A note ends where its level falls far below its own recent level and stays down, or where its
 // pitch is lost: a note fading slowly goes on down to well below its loudest, and in a room it
 // ends where its fall began, not where its echoes have died away.
@@ -72,6 +75,8 @@ private:
         qint64 endFrame = 0;
         double level = -200; // dB of full scale, over the hop alone
         double pitch = 0; // fractional MIDI key at the concert pitch, 0 when none is sure
+        double evenEnergy = 0; // of the even and the odd partials of the note found
+        double oddEnergy = 0;
     };
     struct Note {
         qint64 startFrame = 0;
@@ -80,6 +85,8 @@ private:
         double peakLevel = -200; // the loudest held level of the note at its own key
         qint64 heldSince = 0; // where it began to hold `key`
         std::map<int, qint64> heldFrames; // frames held at each key before that
+        double evenEnergy = 0; // of the even and the odd partials over the hops at `key`
+        double oddEnergy = 0;
     };
 
     void analyse();
@@ -87,6 +94,12 @@ private:
     // turned back into the note whose harmonic it is.
     double fundamentalOf(double hz) const;
     double differenceAt(double lag) const;
+    // The note on top of the holes sounding together whose common period is `hz`, in Hz; `hz`
+    // itself for a single note.
+    // Keeps the energies of that note's even and odd partials.
+    double topNoteOf(double hz);
+    // The amplitude of the window's spectrum at `hz`, the window tapered.
+    double amplitudeAt(double hz) const;
     void track(const Hop &hop);
     int keyOf(double pitch, qint64 frame) const;
     void begin(qint64 startFrame, int key, double pitch);
@@ -123,6 +136,9 @@ private:
     _aubio_onset_t *m_onset = nullptr;
     std::vector<float> m_hopSamples;
     std::vector<float> m_window; // the latest windowFrames samples
+    std::vector<double> m_taper; // a Hann window over them
+    double m_evenEnergy = 0; // of the latest hop's note found
+    double m_oddEnergy = 0;
 
     int m_filled = 0;
     qint64 m_frames = 0; // frames analysed

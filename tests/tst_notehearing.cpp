@@ -135,6 +135,8 @@ private slots:
     void finishEndsTheNote();
     void strongHarmonics_data();
     void strongHarmonics();
+    void heldTogether_data();
+    void heldTogether();
 
 private:
     // The score played after `leadMs` of silence, with a click on every beat from `leadMs` +
@@ -513,6 +515,42 @@ void NoteHearingTest::strongHarmonics()
     const Heard heard = hear(*m_aubio, samples);
     QVERIFY2(heard.notes.size() == 1, qPrintable(describe(heard.notes)));
     QCOMPARE(heard.notes.constFirst().key, key);
+}
+
+void NoteHearingTest::heldTogether_data()
+{
+    // Neighbouring holes, or two holes an octave apart with the tongue over those between, each a
+    // reed of ten partials falling as 1/n, held together for a second: one note, the top one.
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("top");
+
+    QTest::newRow("1-2-3 draw") << QList { 62, 67, 71 } << 71;
+    QTest::newRow("4-5-6 blow") << QList { 72, 76, 79 } << 79;
+    QTest::newRow("4-5 draw") << QList { 74, 77 } << 77;
+    QTest::newRow("1 and 4 blow, tongue-blocked") << QList { 60, 72 } << 72;
+    QTest::newRow("4 and 7 draw, tongue-blocked") << QList { 74, 83 } << 83;
+    QTest::newRow("one reed") << QList { 67 } << 67;
+    QTest::newRow("one low reed") << QList { 62 } << 62;
+}
+
+void NoteHearingTest::heldTogether()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, top);
+    std::vector<float> samples(std::size_t(playedsound::sampleRate * 1.3), 0.0f);
+    for (const int key : keys) {
+        const double hz = 440 * std::pow(2, (key - 69) / 12.0);
+        for (std::size_t n = 0; n < std::size_t(playedsound::sampleRate); ++n) {
+            const double t = double(n) / playedsound::sampleRate;
+            double reed = 0;
+            for (int partial = 1; partial <= 10; ++partial)
+                reed += std::sin(2 * std::numbers::pi * hz * partial * t) / partial;
+            samples[n] += float(0.05 * reed);
+        }
+    }
+    const Heard heard = hear(*m_aubio, samples);
+    QVERIFY2(heard.notes.size() == 1, qPrintable(describe(heard.notes)));
+    QCOMPARE(heard.notes.constFirst().key, top);
 }
 
 QTEST_GUILESS_MAIN(NoteHearingTest)

@@ -46,8 +46,11 @@ void PerformancesTest::written()
     const QString written = writtenText(heard.steps);
     // A miss may come out right in another build, whose floating point rounds a little
     // differently: only a miss that happens is expected.
-    if (!performance.knownMiss.isEmpty() && written != performance.score)
+    if (!performance.knownMiss.isEmpty() && written != performance.score) {
+        qInfo("written: %s\nheard: %s", qPrintable(written),
+            qPrintable(performances::describe(heard.notes)));
         QEXPECT_FAIL("", qPrintable(performance.knownMiss), Abort);
+    }
     QVERIFY2(written == performance.score,
         qPrintable(u"written: %1\nheard: %2"_s.arg(written, performances::describe(heard.notes))));
     QCOMPARE(heard.unplayable, 0);

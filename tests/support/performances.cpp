@@ -384,9 +384,9 @@ QString fontName(const QString &soundfont)
 void markMisses(QList<Performance> &all)
 {
     const QList<std::pair<QString, QString>> misses {
-        { u"chords of 1-2-3 draw"_s,
-            u"a chord is heard by its common period or not at all, and an octave split as its "
-            "lower note"_s },
+        { u"a tongue-blocked octave on TimGM6mb"_s,
+            u"the reed organ's long release holds the chord before into the octave split, which "
+            "is heard at that chord's top note"_s },
         { u"reverb, breath, hum and a fan"_s,
             u"breath in a reverberant room keeps a note's end from being heard until the pitch "
             "is lost"_s },
