@@ -12,6 +12,11 @@ namespace imports {
 // Files larger than this are refused, as scores are; an .mxl's score may not unpack to more.
 constexpr qsizetype maximumFileSize = 32 * 1024 * 1024;
 
+// The longest a note, a rest or a gap may last once imported (import/lengthlimit.h cuts them):
+// far longer than any tune holds one.
+constexpr int longestQuarters = 256; // 64 bars of 4/4
+constexpr int longestEighths = 2 * longestQuarters;
+
 struct ImportedNote {
     int pitch = 0; // MIDI note number, as it sounds
     qint64 start = 0; // ticks from the start of the tune

@@ -9,8 +9,6 @@
 
 namespace imports {
 
-constexpr int longestQuarters = 256; // 64 bars of 4/4
-constexpr int longestEighths = 2 * longestQuarters;
 constexpr qint64 largestImportedScore = 8 * 1024 * 1024; // Shift-JIS bytes
 
 struct LimitedMelody {

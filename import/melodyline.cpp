@@ -149,11 +149,6 @@ QList<int> tripletsOf(const QList<ImportedNote> &notes, int ticksPerQuarter)
     return triplet;
 }
 
-int eighthsAsInt(qint64 eighths)
-{
-    return int(std::min<qint64>(eighths, std::numeric_limits<int>::max()));
-}
-
 struct Kept {
     int pitch;
     qint64 start; // ticks
@@ -225,8 +220,11 @@ MelodyLine melodyLine(const ImportedTune &tune, const ImportedMelody &melody)
 
     line.firstBar = grid.barAt(kept.first().start);
     qint64 now = grid.barStartEighth(kept.first().start);
+    // A note that takes in a passing note's time or its staccato's silence can outgrow the longest
+    // length the notes were cut to; it is written no longer than that.
     const auto stepAt = [&](int pitch, qint64 start, qint64 eighths) {
-        line.steps.append({ pitch, eighthsAsInt(eighths), grid.barAt(grid.tickOf(start)) });
+        line.steps.append({ pitch, int(std::min<qint64>(eighths, longestEighths)),
+            grid.barAt(grid.tickOf(start)) });
     };
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const Kept &note = kept.at(i);

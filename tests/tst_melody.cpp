@@ -108,6 +108,10 @@ void TestMelody::melodyLine_data()
     QTest::newRow("a gap shorter than the note is its staccato")
         << 480 << u""_s << u"60:0-287 62:480-840 64:960-1100 65:1440-2591 67:3360-3840"_s
         << u"60x2@1 62x2@1 64x1@1 r1@1 65x8@1 67x2@2"_s << 0 << 0 << 0 << 0;
+    // Its staccato would write it two eighths longer than the longest a note may be.
+    QTest::newRow("a note of the longest length stays so through its staccato")
+        << 480 << u""_s << u"60:0-122700 62:123360-123600"_s << u"60x512@1 62x1@65"_s << 0 << 0 << 0
+        << 0;
     // ABC "ee/f/ ed c2": the sixteenth F before the beat goes, the beat's E stays.
     QTest::newRow("a sixteenth before the beat leaves the beat its note")
         << 480 << u""_s << u"64:0-240 64:240-360 65:360-480 64:480-720 62:720-960 60:960-1440"_s
