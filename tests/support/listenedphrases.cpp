@@ -1,7 +1,6 @@
 #include "tests/support/listenedphrases.h"
 
 #include "listen/heardwriter.h"
-#include "sound/notehearing.h"
 #include "sound/synth.h"
 #include "tests/support/playedsound.h"
 
@@ -62,18 +61,13 @@ Heard hear(sound::Synth &synth, const sound::AubioLibrary &aubio, const Phrase &
     listen::HeardWriter writer(
         phrase.tempo, 0, phrase.metronome ? std::optional<qint64>(0) : std::nullopt);
     Heard heard;
-    sound::NoteHearing hearing(aubio, phrase.concertPitch,
-        { [](int) {},
-            [&](const sound::HeardNote &note) {
-                heard.notes.append(u"%1 %2-%3 ms"_s.arg(note.key)
-                                       .arg(note.startFrame * 1000 / playedsound::sampleRate)
-                                       .arg(note.endFrame * 1000 / playedsound::sampleRate));
-                heard.steps += writer.heard(note, notation::KeyMode::Major);
-            } });
-    constexpr int block = 441;
-    for (std::size_t at = 0; at < samples.size(); at += block)
-        hearing.feed(samples.data() + at, int(std::min<std::size_t>(block, samples.size() - at)));
-    hearing.finish();
+    playedsound::hearOffline(
+        aubio, phrase.concertPitch, samples, [&](const sound::HeardNote &note) {
+            heard.notes.append(u"%1 %2-%3 ms"_s.arg(note.key)
+                                   .arg(note.startFrame * 1000 / playedsound::sampleRate)
+                                   .arg(note.endFrame * 1000 / playedsound::sampleRate));
+            heard.steps += writer.heard(note, notation::KeyMode::Major);
+        });
     heard.steps += writer.finish();
     heard.unplayable = writer.unplayableCount();
     return heard;

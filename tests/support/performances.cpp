@@ -3,7 +3,6 @@
 #include "listen/heardwriter.h"
 #include "notation/scorereader.h"
 #include "notation/steps.h"
-#include "sound/notehearing.h"
 #include "tests/support/playedsound.h"
 
 #include <QFileInfo>
@@ -625,16 +624,10 @@ Heard hear(const sound::AubioLibrary &aubio, const Performance &performance,
     listen::HeardWriter writer(performance.tempo, performance.semitones,
         performance.metronome ? std::optional<qint64>(0) : std::nullopt);
     Heard heard;
-    sound::NoteHearing hearing(aubio, 440,
-        { [](int) {},
-            [&](const sound::HeardNote &note) {
-                heard.notes.append(note);
-                heard.steps += writer.heard(note, notation::KeyMode::Major);
-            } });
-    constexpr int block = 441;
-    for (std::size_t at = 0; at < samples.size(); at += block)
-        hearing.feed(samples.data() + at, int(std::min<std::size_t>(block, samples.size() - at)));
-    hearing.finish();
+    playedsound::hearOffline(aubio, 440, samples, [&](const sound::HeardNote &note) {
+        heard.notes.append(note);
+        heard.steps += writer.heard(note, notation::KeyMode::Major);
+    });
     heard.steps += writer.finish();
     heard.unplayable = writer.unplayableCount();
     return heard;

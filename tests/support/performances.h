@@ -102,7 +102,6 @@ struct Heard {
     QList<notation::EntryStep> steps; // what the listening wrote
     QList<sound::HeardNote> notes; // what the hearing heard
     int unplayable = 0;
-    std::optional<int> followedTempo; // the tempo the listening followed, without the metronome
 };
 
 // The sound heard and written as the listening does, with the performance's menu settings.

@@ -1,6 +1,7 @@
 #include "tests/support/playedsound.h"
 
 #include "notation/scorereader.h"
+#include "sound/notehearing.h"
 #include "sound/offlinerender.h"
 #include "sound/soundfont.h"
 #include "sound/synth.h"
@@ -132,6 +133,16 @@ void addClicks(std::vector<float> &samples, const QList<double> &ms, float peak)
                 += peak * float(std::exp(-t * 800) * std::sin(2 * std::numbers::pi * 2000 * t));
         }
     }
+}
+
+void hearOffline(const sound::AubioLibrary &aubio, double concertPitch,
+    const std::vector<float> &samples, const std::function<void(const sound::HeardNote &)> &heard)
+{
+    sound::NoteHearing hearing(aubio, concertPitch, { [](int) {}, heard });
+    constexpr int block = sampleRate / 100;
+    for (std::size_t at = 0; at < samples.size(); at += block)
+        hearing.feed(samples.data() + at, int(std::min<std::size_t>(block, samples.size() - at)));
+    hearing.finish();
 }
 
 } // namespace playedsound

@@ -3,19 +3,23 @@
 // another concert pitch, and the clicks of a metronome.
 #pragma once
 
+#include "sound/heardnote.h"
+#include "sound/samplerate.h"
 #include "sound/timeline.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace sound {
+struct AubioLibrary;
 class Synth;
-}
+} // namespace sound
 
 namespace playedsound {
 
-constexpr int sampleRate = 44100;
+constexpr int sampleRate = sound::sampleRate;
 
 // The synth of FluidR3_GM.sf2, or nothing when that soundfont is not installed.
 std::unique_ptr<sound::Synth> loadSynth();
@@ -50,5 +54,10 @@ std::vector<float> retuned(const std::vector<float> &samples, double ratio);
 // Adds a metronome's click (a few milliseconds of a decaying 2 kHz tone, as loud as `peak`) at
 // each of `ms`.
 void addClicks(std::vector<float> &samples, const QList<double> &ms, float peak = 0.5f);
+
+// The sound fed to the note hearing through `aubio` in blocks of 10 ms, as the microphone feeds
+// it, tuned to `concertPitch`; each note it hears goes to `heard`.
+void hearOffline(const sound::AubioLibrary &aubio, double concertPitch,
+    const std::vector<float> &samples, const std::function<void(const sound::HeardNote &)> &heard);
 
 } // namespace playedsound
