@@ -397,6 +397,9 @@ void markMisses(QList<Performance> &all)
             u"a tremolo's rise after the reed organ's note has ended is heard as a note"_s },
         { u"tremolo 15 dB at 8 Hz, tempo 120 on TimGM6mb"_s,
             u"the reed organ's tremolo at 8 Hz dips as sharply as an attack"_s },
+        { u"an octave leap down under a fan 40 dB down on TimGM6mb"_s,
+            u"under a fan's noise a legato leap down an octave to the same note name is heard as "
+            "the upper note held on"_s },
         { u"a blues lick on a harmonica -5 semitones"_s,
             u"a low bend slid into is joined to the note after it"_s },
     };
@@ -524,6 +527,14 @@ QList<Performance> table()
             r.room = room;
             add(r);
         }
+        // A legato leap down an octave to the same note name, under a fan.
+        Performance o;
+        o.soundfont = font;
+        o.name = u"an octave leap down under a fan 40 dB down"_s;
+        o.score
+            = u" ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)- 休- ソ(６:ふ)---- ソ(３:ふ)-- ド(４:ふ)--"_s;
+        o.room.fanDb = 40;
+        add(o);
         Performance k;
         k.soundfont = font;
         k.name = u"a clipped loud note"_s;
