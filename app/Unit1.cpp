@@ -20,6 +20,7 @@
 #include "export/scoretitle.h"
 #include "files/exportcommands.h"
 #include "files/scorecommands.h"
+#include "hearing/livelistening.h"
 #include "listen/listening.h"
 #include "notation/charttables.h"
 #include "notation/harmonicakey.h"
@@ -32,7 +33,6 @@
 #include "score/transposecommand.h"
 #include "score/westerntab.h"
 #include "session/session.h"
-#include "sound/livelistening.h"
 #include "sound/livesound.h"
 
 #include <QActionGroup>

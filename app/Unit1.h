@@ -27,7 +27,7 @@
 #include "app/tuneimport.h"
 #include "controls/commanderror.h"
 #include "controls/filedialog.h"
-#include "sound/soundinput.h"
+#include "hearing/soundinput.h"
 #include "sound/soundoutput.h"
 
 #include <QMainWindow>

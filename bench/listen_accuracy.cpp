@@ -10,8 +10,8 @@
 // a note heard counts when its onset is within 50 ms and its key within half a semitone of a note
 // played not counted yet, offsets aside), and for the listening "lengths-right <n>" of
 // "lengths <n>": the notes written with their token and exactly their eighths, as above.
+#include "hearing/aubiolibrary.h"
 #include "notation/scorereader.h"
-#include "sound/aubiolibrary.h"
 #include "sound/synth.h"
 #include "tests/support/listenedphrases.h"
 #include "tests/support/performances.h"

@@ -9,7 +9,7 @@
 #include "bench/micplayer.h"
 #include "bench/soundwindow.h"
 #include "controls/memo.h"
-#include "sound/livelistening.h"
+#include "hearing/livelistening.h"
 
 #include <QAction>
 #include <QApplication>

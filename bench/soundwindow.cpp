@@ -2,8 +2,8 @@
 
 #include "app/soundstart.h"
 #include "bench/benchprompts.h"
+#include "hearing/soundinput.h"
 #include "sound/livesound.h"
-#include "sound/soundinput.h"
 
 #include <QEventLoop>
 

@@ -9,10 +9,10 @@
 // belongs to the silence after the note before, so the rhythm of what follows stays as played.
 #pragma once
 
+#include "hearing/heardnote.h"
 #include "listen/notelengths.h"
 #include "notation/entrystep.h"
 #include "notation/keymode.h"
-#include "sound/heardnote.h"
 
 #include <optional>
 

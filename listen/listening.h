@@ -12,9 +12,9 @@
 // tempoFollowed() says which it was, if it was not the tempo listening started with.
 #pragma once
 
+#include "hearing/soundinput.h"
 #include "listen/heardwriter.h"
 #include "listen/scorekeymode.h"
-#include "sound/soundinput.h"
 
 #include <QObject>
 #include <QTimer>

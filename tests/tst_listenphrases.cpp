@@ -1,7 +1,7 @@
 // Listening end to end, offline: the phrases of tests/support/listenedphrases.h, played as a
 // player would and heard by the note hearing, must be written as they were scored: the same
 // tokens, dashes and rest words.
-#include "sound/aubiolibrary.h"
+#include "hearing/aubiolibrary.h"
 #include "sound/synth.h"
 #include "tests/support/listenedphrases.h"
 #include "tests/support/playedsound.h"

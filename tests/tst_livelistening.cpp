@@ -3,7 +3,7 @@
 // tries again. And listening to a server of the test's own, whose microphone plays a phrase: the
 // listening thread opens the input, the input's thread hears the notes, and they reach the GUI
 // thread in order, the last one as listening stops (the sanitizer's run watches those threads).
-#include "sound/livelistening.h"
+#include "hearing/livelistening.h"
 #include "sound/steadyclock.h"
 #include "sound/synth.h"
 #include "tests/support/playedsound.h"

@@ -2,10 +2,10 @@
 // its time, at slow and fast tempos, under noise, with vibrato and at other concert pitches; a
 // slide written at the pitch held longest; repeated notes with and without a break; blips, clicks
 // and breath that are no notes; the key said as soon as it is sure.
+#include "hearing/aubiolibrary.h"
+#include "hearing/notehearing.h"
 #include "notation/scorereader.h"
-#include "sound/aubiolibrary.h"
 #include "sound/metronome.h"
-#include "sound/notehearing.h"
 #include "sound/offlinerender.h"
 #include "sound/synth.h"
 #include "sound/timeline.h"

@@ -1,7 +1,7 @@
 // Listening to a player, offline: the performances of tests/support/performances.h, played on
 // several soundfonts' harmonicas with vibrato, tremolo, bends, scoops, fades, chords, the player's
 // own tempo, a room and a microphone's noise, must be written as they were scored.
-#include "sound/aubiolibrary.h"
+#include "hearing/aubiolibrary.h"
 #include "tests/support/performances.h"
 #include "tests/support/writtentext.h"
 

@@ -33,6 +33,14 @@ CASES = [
     ("session on play", "session/session.h", "play/scoreplayer.h", False),
     ("sound on session", "sound/synth.cpp", "session/session.h", False),
     ("notation on session", "notation/pitch.cpp", "session/session.h", False),
+    ("hearing on sound", "hearing/audioinput.cpp", "sound/pulselibrary.h", True),
+    ("hearing on notation", "hearing/notehearing.h", "notation/pitch.h", True),
+    ("sound on hearing", "sound/livesound.cpp", "hearing/livelistening.h", False),
+    ("hearing on session", "hearing/livelistening.cpp", "session/session.h", False),
+    ("hearing on controls", "hearing/livelistening.cpp", "controls/memo.h", False),
+    ("hearing on listen", "hearing/notehearing.cpp", "listen/heardwriter.h", False),
+    ("listen on hearing", "listen/listening.h", "hearing/soundinput.h", True),
+    ("notation on hearing", "notation/pitch.cpp", "hearing/heardnote.h", False),
 ]
 
 

@@ -7,8 +7,8 @@
 // note tracker hear the same sound.
 #pragma once
 
+#include "hearing/heardnote.h"
 #include "notation/entrystep.h"
-#include "sound/heardnote.h"
 
 #include <QList>
 #include <QMetaType>

@@ -1,7 +1,7 @@
 #include "tests/support/playedsound.h"
 
+#include "hearing/notehearing.h"
 #include "notation/scorereader.h"
-#include "sound/notehearing.h"
 #include "sound/offlinerender.h"
 #include "sound/soundfont.h"
 #include "sound/synth.h"

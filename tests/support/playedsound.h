@@ -3,7 +3,7 @@
 // another concert pitch, and the clicks of a metronome.
 #pragma once
 
-#include "sound/heardnote.h"
+#include "hearing/heardnote.h"
 #include "sound/samplerate.h"
 #include "sound/timeline.h"
 

@@ -2,7 +2,7 @@
 // microphone or an audio server.
 #pragma once
 
-#include "sound/soundinput.h"
+#include "hearing/soundinput.h"
 #include "sound/steadyclock.h"
 
 #include <QStringList>

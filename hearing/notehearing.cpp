@@ -1,6 +1,6 @@
-#include "sound/notehearing.h"
+#include "hearing/notehearing.h"
 
-#include "sound/aubiolibrary.h"
+#include "hearing/aubiolibrary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The aubio functions the note hearing calls, one a line, for a table to be made of: the members
-// of AubioLibrary and their resolving (sound/aubiolibrary.*), and the functions the program's
+// of AubioLibrary and their resolving (hearing/aubiolibrary.*), and the functions the program's
 // aubio module keeps from the static libaubio (sound/CMakeLists.txt reads the lines). The includer
 // defines VINTROPE_AUBIO_FUNCTION(name).
 // clang-format off

@@ -23,7 +23,7 @@ struct AubioLibrary {
     static Loaded load(const QByteArray &fileName = installed());
 
 #define VINTROPE_AUBIO_FUNCTION(name) decltype(&::name) name = nullptr;
-#include "sound/aubiofunctions.h"
+#include "hearing/aubiofunctions.h"
 #undef VINTROPE_AUBIO_FUNCTION
 };
 

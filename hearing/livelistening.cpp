@@ -1,7 +1,7 @@
-#include "sound/livelistening.h"
+#include "hearing/livelistening.h"
 
-#include "sound/audioinput.h"
-#include "sound/notehearing.h"
+#include "hearing/audioinput.h"
+#include "hearing/notehearing.h"
 #include "sound/steadyclock.h"
 
 namespace sound {

@@ -1,4 +1,4 @@
-#include "sound/audioinput.h"
+#include "hearing/audioinput.h"
 
 #include "sound/pulselibrary.h"
 

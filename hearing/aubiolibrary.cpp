@@ -1,4 +1,4 @@
-#include "sound/aubiolibrary.h"
+#include "hearing/aubiolibrary.h"
 
 #include "sound/librarysymbols.h"
 
@@ -20,7 +20,7 @@ AubioLibrary::Loaded AubioLibrary::load(const QByteArray &fileName)
         QStringLiteral("aubio の関数がありません: %1"),
         [](void *handle, AubioLibrary &library) -> const char * {
 #define VINTROPE_AUBIO_FUNCTION(name) VINTROPE_RESOLVE(name)
-#include "sound/aubiofunctions.h"
+#include "hearing/aubiofunctions.h"
 #undef VINTROPE_AUBIO_FUNCTION
             return nullptr;
         });

@@ -1,5 +1,5 @@
-// The program's listening: the default source of the sound server (sound/audioinput.h) heard by
-// aubio (sound/notehearing.h). libpulse and aubio are loaded on the listening thread at the first
+// The program's listening: the default source of the sound server (hearing/audioinput.h) heard by
+// aubio (hearing/notehearing.h). libpulse and aubio are loaded on the listening thread at the first
 // start, never when the program starts; that thread also opens and closes the input, so the GUI
 // thread never waits for the server. The input's own thread feeds the hearing, and what it hears
 // reaches the GUI thread as queued signals.
@@ -8,9 +8,9 @@
 // or after it failed, is dropped.
 #pragma once
 
-#include "sound/aubiolibrary.h"
+#include "hearing/aubiolibrary.h"
+#include "hearing/soundinput.h"
 #include "sound/pulselibrary.h"
-#include "sound/soundinput.h"
 #include "sound/workthread.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
-// What the window listens to: the microphone through aubio (sound/livelistening.h) in the
+// What the window listens to: the microphone through aubio (hearing/livelistening.h) in the
 // program, a scripted input in the tests, so window tests need no audio server.
 #pragma once
 
-#include "sound/heardnote.h"
+#include "hearing/heardnote.h"
 
 #include <QObject>
 #include <QString>

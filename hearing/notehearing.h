@@ -24,7 +24,7 @@
 // from inside feed() and finish().
 #pragma once
 
-#include "sound/heardnote.h"
+#include "hearing/heardnote.h"
 #include "sound/samplerate.h"
 
 #include <QtGlobal>
