@@ -19,64 +19,49 @@ QString unreachable()
 
 } // namespace
 
-AudioInput::AudioInput(const PulseLibrary &pulse, Events events)
-    : m_pulse(pulse), m_events(std::move(events))
+AudioInput::AudioInput(std::shared_ptr<PulseServer> server, Events events)
+    : m_server(std::move(server)), m_pulse(m_server->pulse()), m_events(std::move(events))
 {
 }
 
-AudioInput::Opened AudioInput::open(const PulseLibrary &pulse, Events events)
+AudioInput::Opened AudioInput::open(std::shared_ptr<PulseServer> server, Events events)
 {
-    std::unique_ptr<AudioInput> input(new AudioInput(pulse, std::move(events)));
-    input->m_loop = pulse.pa_threaded_mainloop_new();
-    if (!input->m_loop)
-        return { nullptr, QStringLiteral("音声の入力を始められません") };
-    pulse.pa_threaded_mainloop_lock(input->m_loop);
-    input->connect();
-    pulse.pa_threaded_mainloop_unlock(input->m_loop);
-    if (pulse.pa_threaded_mainloop_start(input->m_loop) < 0)
-        return { nullptr, QStringLiteral("音声の入力を始められません") };
-    pulse.pa_threaded_mainloop_lock(input->m_loop);
-    const bool settled = pulse.waitOnLoop(
-        input->m_loop, openWaitNs, [&input] { return input->m_ready || input->m_ended; });
-    const bool ready = input->m_ready && !input->m_ended;
-    const QString reason = input->m_reason;
-    pulse.pa_threaded_mainloop_unlock(input->m_loop);
-    if (ready)
+    std::unique_ptr<AudioInput> input(new AudioInput(std::move(server), std::move(events)));
+    const PulseServer &shared = *input->m_server;
+    const PulseLock lock(shared);
+    input->m_watch = input->m_server->watch([input = input.get()] { input->onServerState(); });
+    input->m_watching = true;
+    input->m_server->connect();
+    input->onServerState();
+    const bool settled = input->m_pulse.waitOnLoop(
+        shared.loop(), openWaitNs, [&input] { return input->m_ready || input->m_ended; });
+    if (input->m_ready && !input->m_ended)
         return { std::move(input), QString() };
-    if (settled)
-        return { nullptr, reason };
-    return { nullptr, QStringLiteral("サウンドサーバーが応答しません") };
+    const QString reason
+        = settled ? input->m_reason : QStringLiteral("サウンドサーバーが応答しません");
+    return { nullptr, reason };
 }
 
 AudioInput::~AudioInput()
 {
-    if (m_loop)
-        m_pulse.pa_threaded_mainloop_stop(m_loop);
-    m_pulse.release(m_stream, m_context);
-    if (m_loop)
-        m_pulse.pa_threaded_mainloop_free(m_loop);
+    const PulseLock lock(*m_server);
+    end();
 }
 
-void AudioInput::stop(const std::function<void()> &last)
+void AudioInput::stop()
 {
-    m_pulse.pa_threaded_mainloop_lock(m_loop);
-    if (!m_ended && last)
-        last();
+    const PulseLock lock(*m_server);
     m_ended = true;
-    m_pulse.release(m_stream, m_context);
-    m_pulse.pa_threaded_mainloop_unlock(m_loop);
+    end();
 }
 
-void AudioInput::connect()
+void AudioInput::end()
 {
-    m_context = m_pulse.pa_context_new(m_pulse.pa_threaded_mainloop_get_api(m_loop), "Vintrope");
-    if (!m_context) {
-        fail(unreachable());
-        return;
-    }
-    m_pulse.pa_context_set_state_callback(m_context, &AudioInput::onContextState, this);
-    if (m_pulse.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        fail(unreachable(), m_pulse.failureOf(m_context));
+    if (m_watching)
+        m_server->unwatch(m_watch);
+    m_watching = false;
+    pa_context *noContext = nullptr;
+    m_pulse.release(m_stream, noContext);
 }
 
 void AudioInput::fail(const QString &sentence, const QString &cause)
@@ -91,22 +76,20 @@ void AudioInput::fail(const QString &sentence, const QString &cause)
         m_events.failed(reason);
 }
 
-void AudioInput::onContextState(pa_context *context, void *self)
+void AudioInput::onServerState()
 {
-    auto *input = static_cast<AudioInput *>(self);
     // Opening may be waiting for the connection.
-    input->m_pulse.pa_threaded_mainloop_signal(input->m_loop, 0);
-    switch (input->m_pulse.pa_context_get_state(context)) {
-    case PA_CONTEXT_READY:
-        input->startStream();
+    m_pulse.pa_threaded_mainloop_signal(m_server->loop(), 0);
+    switch (m_server->state()) {
+    case PulseServer::State::Ready:
+        if (!m_stream && !m_ended)
+            startStream();
         break;
-    case PA_CONTEXT_FAILED:
-    case PA_CONTEXT_TERMINATED:
-        input->fail(
-            input->m_ready ? QStringLiteral("サウンドサーバーとの接続が切れました") : unreachable(),
-            input->m_pulse.failureOf(context));
+    case PulseServer::State::Failed:
+        fail(m_ready ? QStringLiteral("サウンドサーバーとの接続が切れました") : unreachable(),
+            m_server->cause());
         break;
-    default:
+    case PulseServer::State::Connecting:
         break;
     }
 }
@@ -114,7 +97,8 @@ void AudioInput::onContextState(pa_context *context, void *self)
 void AudioInput::startStream()
 {
     const pa_sample_spec format { PA_SAMPLE_FLOAT32NE, sampleRate, 1 };
-    m_stream = m_pulse.pa_stream_new(m_context, "Listening", &format, nullptr);
+    pa_context *context = m_server->context();
+    m_stream = m_pulse.pa_stream_new(context, "Listening", &format, nullptr);
     if (!m_stream) {
         fail(QStringLiteral("音声の入力を始められません"));
         return;
@@ -131,13 +115,13 @@ void AudioInput::startStream()
     m_pulse.pa_stream_set_read_callback(m_stream, &AudioInput::onReadable, this);
     if (m_pulse.pa_stream_connect_record(m_stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY) < 0)
         fail(QStringLiteral("マイクがありません (入力の機器が見つかりません)"),
-            m_pulse.failureOf(m_context));
+            m_pulse.failureOf(context));
 }
 
 void AudioInput::onStreamState(pa_stream *stream, void *self)
 {
     auto *input = static_cast<AudioInput *>(self);
-    input->m_pulse.pa_threaded_mainloop_signal(input->m_loop, 0);
+    input->m_pulse.pa_threaded_mainloop_signal(input->m_server->loop(), 0);
     switch (input->m_pulse.pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         input->m_ready = true;
@@ -146,7 +130,7 @@ void AudioInput::onStreamState(pa_stream *stream, void *self)
         input->fail(input->m_ready
                 ? QStringLiteral("マイクの入力が止まりました")
                 : QStringLiteral("マイクがありません (入力の機器が見つかりません)"),
-            input->m_pulse.failureOf(input->m_context));
+            input->m_pulse.failureOf(input->m_server->context()));
         break;
     case PA_STREAM_TERMINATED:
         input->fail(QStringLiteral("マイクの入力が止まりました"));
@@ -163,19 +147,20 @@ void AudioInput::onReadable(pa_stream *stream, std::size_t, void *self)
     const void *data = nullptr;
     std::size_t bytes = 0;
     while (!input->m_ended && pa.pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
-        const int frames = int(bytes / frameBytes);
+        const std::size_t frames = bytes / frameBytes;
         if (data) {
-            input->m_events.samples(static_cast<const float *>(data), frames);
+            input->m_ring.write(static_cast<const float *>(data), frames);
         } else {
             // A hole in the recording: heard as silence, so the frames keep their count.
             static const std::vector<float> silence(4096);
-            for (int done = 0; done < frames;) {
-                const int piece = std::min(frames - done, int(silence.size()));
-                input->m_events.samples(silence.data(), piece);
+            for (std::size_t done = 0; done < frames;) {
+                const std::size_t piece = std::min(frames - done, silence.size());
+                input->m_ring.write(silence.data(), piece);
                 done += piece;
             }
         }
         pa.pa_stream_drop(stream);
+        input->m_events.arrived(int(frames));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "hearing/notehearing.h"
 #include "sound/steadyclock.h"
 
+#include <array>
+
 namespace sound {
 
 // A run's input and hearing, made and ended on the listening thread.
@@ -61,13 +63,15 @@ void LiveListening::startRun(int run, double concertPitch)
         m_frames = 0;
         m_framesNs = 0;
     }
-    if (!m_pulse) {
-        const PulseLibrary::Loaded pulse = PulseLibrary::load(m_pulseFile);
-        if (!pulse.library) {
-            fail(run, pulse.reason);
+    if (!m_server) {
+        PulseServer::Opened opened = PulseServer::open(m_pulseFile);
+        if (!opened.server) {
+            fail(run,
+                opened.reason.isEmpty() ? QStringLiteral("音声の入力を始められません")
+                                        : opened.reason);
             return;
         }
-        m_pulse = pulse.library;
+        m_server = std::move(opened.server);
     }
     if (!m_aubio) {
         const AubioLibrary::Loaded aubio = AubioLibrary::load(m_aubioFile);
@@ -86,13 +90,21 @@ void LiveListening::startRun(int run, double concertPitch)
         take(run, true, [this, note] { emit noteHeard(note); });
     };
     next->hearing = std::make_unique<NoteHearing>(*m_aubio, concertPitch, std::move(heard));
-    NoteHearing *hearing = next->hearing.get();
-    AudioInput::Opened opened = AudioInput::open(*m_pulse,
-        { [this, hearing](const float *samples, int frames) {
-             hearing->feed(samples, frames);
+    // Called on the server's thread, which never waits for the hearing.
+    WorkThread *thread = m_thread.get();
+    AudioInput::Opened opened = AudioInput::open(m_server,
+        { [this, thread](int frames) {
              counted(frames);
+             if (!m_hearingDue.exchange(true))
+                 thread->post([this] { hear(); });
          },
-            [this, run](const QString &reason) { fail(run, reason); } });
+            [this, thread, run](const QString &reason) {
+                // Heard first: what was recorded before the failure.
+                thread->post([this, run, reason] {
+                    hear();
+                    fail(run, reason);
+                });
+            } });
     if (!opened.input) {
         fail(run, opened.reason);
         return;
@@ -106,9 +118,20 @@ void LiveListening::stopRun()
     if (!m_run)
         return;
     // The note being played ends with the run, heard before anything the next run says.
-    NoteHearing *hearing = m_run->hearing.get();
-    m_run->input->stop([hearing] { hearing->finish(); });
+    m_run->input->stop();
+    hear();
+    m_run->hearing->finish();
     m_run.reset();
+}
+
+void LiveListening::hear()
+{
+    m_hearingDue = false;
+    if (!m_run)
+        return;
+    std::array<float, 1024> samples;
+    while (const int frames = m_run->input->take(samples.data(), int(samples.size())))
+        m_run->hearing->feed(samples.data(), frames);
 }
 
 void LiveListening::counted(int frames)

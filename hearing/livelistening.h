@@ -1,8 +1,9 @@
 // The program's listening: the default source of the sound server (hearing/audioinput.h) heard by
 // aubio (hearing/notehearing.h). libpulse and aubio are loaded on the listening thread at the first
 // start, never when the program starts; that thread also opens and closes the input, so the GUI
-// thread never waits for the server. The input's own thread feeds the hearing, and what it hears
-// reaches the GUI thread as queued signals.
+// thread never waits for the server. The server's thread only stores what it records; the
+// listening thread takes it from there and feeds the hearing, and what it hears reaches the GUI
+// thread as queued signals.
 //
 // Each start is a run with a number of its own: whatever a run says after the next has started,
 // or after it failed, is dropped.
@@ -11,9 +12,11 @@
 #include "hearing/aubiolibrary.h"
 #include "hearing/soundinput.h"
 #include "sound/pulselibrary.h"
+#include "sound/pulseserver.h"
 #include "sound/workthread.h"
 
 #include <QByteArray>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -39,6 +42,8 @@ private:
     struct Run;
     void startRun(int run, double concertPitch);
     void stopRun();
+    // Feeds the hearing what the input recorded since the last time.
+    void hear();
     // From the input thread: what run `run` heard, queued for the GUI thread, where it is said
     // if that run is still the latest.
     void take(int run, bool final, std::function<void()> say);
@@ -51,8 +56,11 @@ private:
     QByteArray m_aubioFile;
     std::unique_ptr<WorkThread> m_thread;
     std::unique_ptr<Run> m_run;
-    const PulseLibrary *m_pulse = nullptr;
+    std::shared_ptr<PulseServer> m_server;
     const AubioLibrary *m_aubio = nullptr;
+    // Set by the server's thread as it hands over samples, cleared as the listening thread takes
+    // them: one hand-over waits at a time.
+    std::atomic<bool> m_hearingDue = false;
 
     // The GUI thread's.
     int m_runNumber = 0;

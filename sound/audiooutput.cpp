@@ -25,52 +25,55 @@ constexpr std::size_t frameBytes = sizeof(float);
 
 } // namespace
 
-AudioOutput::AudioOutput(Synth &synth, const PulseLibrary &pulse)
-    : m_synth(synth), m_pulse(pulse), m_scheduler(synth)
+AudioOutput::AudioOutput(Synth &synth, std::shared_ptr<PulseServer> server)
+    : m_synth(synth), m_server(std::move(server)), m_pulse(m_server->pulse()), m_scheduler(synth)
 {
 }
 
 AudioOutput::Opened AudioOutput::open(
     Synth &synth, const QByteArray &pulseLibrary, std::function<void()> changed)
 {
-    const PulseLibrary::Loaded pulse = PulseLibrary::load(pulseLibrary);
-    if (!pulse.library)
-        return { nullptr, pulse.reason };
-    std::unique_ptr<AudioOutput> output(new AudioOutput(synth, *pulse.library));
-    const PulseLibrary &pa = *pulse.library;
+    PulseServer::Opened opened = PulseServer::open(pulseLibrary);
+    if (!opened.server) {
+        if (opened.reason.isEmpty())
+            return { nullptr, QStringLiteral("音声の出力を始められません") };
+        return { nullptr, opened.reason };
+    }
+    std::unique_ptr<AudioOutput> output(new AudioOutput(synth, std::move(opened.server)));
+    const PulseLibrary &pa = output->m_pulse;
+    PulseServer &server = *output->m_server;
     output->m_changed = std::move(changed);
-    output->m_loop = pa.pa_threaded_mainloop_new();
     output->m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (!output->m_loop || output->m_wakeFd < 0)
+    if (output->m_wakeFd < 0)
         return { nullptr, QStringLiteral("音声の出力を始められません") };
-    pa_mainloop_api *api = pa.pa_threaded_mainloop_get_api(output->m_loop);
-    output->m_wakeEvent
-        = api->io_new(api, output->m_wakeFd, PA_IO_EVENT_INPUT, &AudioOutput::onWake, output.get());
-    pa.pa_threaded_mainloop_lock(output->m_loop);
-    output->connect();
-    pa.pa_threaded_mainloop_unlock(output->m_loop);
-    if (pa.pa_threaded_mainloop_start(output->m_loop) < 0)
-        return { nullptr, QStringLiteral("音声の出力を始められません") };
-    // The loading thread waits here, so that a server that answers is ready before the first
-    // note; one that does not is tried again at the next sound.
-    pa.pa_threaded_mainloop_lock(output->m_loop);
-    pa.waitOnLoop(output->m_loop, openWaitNs,
-        [&output] { return output->m_ready || output->m_attemptEnded; });
-    pa.pa_threaded_mainloop_unlock(output->m_loop);
+    {
+        const PulseLock lock(server);
+        pa_mainloop_api *api = pa.pa_threaded_mainloop_get_api(server.loop());
+        output->m_wakeEvent = api->io_new(
+            api, output->m_wakeFd, PA_IO_EVENT_INPUT, &AudioOutput::onWake, output.get());
+        output->m_watch = server.watch([output = output.get()] { output->onServerState(); });
+        output->m_watching = true;
+        output->connect();
+        // The loading thread waits here, so that a server that answers is ready before the
+        // first note; one that does not is tried again at the next sound.
+        pa.waitOnLoop(server.loop(), openWaitNs,
+            [&output] { return output->m_ready || output->m_attemptEnded; });
+    }
     QString reason = output->problem();
     return { std::move(output), std::move(reason) };
 }
 
 AudioOutput::~AudioOutput()
 {
-    if (m_loop)
-        m_pulse.pa_threaded_mainloop_stop(m_loop);
-    // The audio thread has ended: what it owned is released here.
-    release();
-    if (m_wakeEvent)
-        m_pulse.pa_threaded_mainloop_get_api(m_loop)->io_free(m_wakeEvent);
-    if (m_loop)
-        m_pulse.pa_threaded_mainloop_free(m_loop);
+    {
+        // Once the lock is held no callback of the output runs, and after it none is called.
+        const PulseLock lock(*m_server);
+        if (m_watching)
+            m_server->unwatch(m_watch);
+        release();
+        if (m_wakeEvent)
+            m_pulse.pa_threaded_mainloop_get_api(m_server->loop())->io_free(m_wakeEvent);
+    }
     if (m_wakeFd >= 0)
         close(m_wakeFd);
 }
@@ -136,21 +139,15 @@ void AudioOutput::connect()
     release();
     m_attemptNs = steadyNowNs();
     m_attemptEnded = false;
-    m_context = m_pulse.pa_context_new(m_pulse.pa_threaded_mainloop_get_api(m_loop), "Vintrope");
-    if (!m_context)
-        return;
-    m_pulse.pa_context_set_state_callback(m_context, &AudioOutput::onContextState, this);
-    if (m_pulse.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        const QString cause = m_pulse.failureOf(m_context);
-        release();
-        lose(cause);
-    }
+    m_server->connect();
+    onServerState();
 }
 
 void AudioOutput::release()
 {
     m_ready = false;
-    m_pulse.release(m_stream, m_context);
+    pa_context *noContext = nullptr;
+    m_pulse.release(m_stream, noContext);
 }
 
 void AudioOutput::retryIfDue()
@@ -159,21 +156,25 @@ void AudioOutput::retryIfDue()
         connect();
 }
 
-void AudioOutput::onContextState(pa_context *context, void *self)
+void AudioOutput::onServerState()
 {
-    auto *output = static_cast<AudioOutput *>(self);
     // Opening may be waiting for the connection.
-    output->m_pulse.pa_threaded_mainloop_signal(output->m_loop, 0);
-    switch (output->m_pulse.pa_context_get_state(context)) {
-    case PA_CONTEXT_READY:
-        output->startStream();
+    m_pulse.pa_threaded_mainloop_signal(m_server->loop(), 0);
+    switch (m_server->state()) {
+    case PulseServer::State::Ready:
+        if (m_stream) {
+            const pa_stream_state_t state = m_pulse.pa_stream_get_state(m_stream);
+            if (state != PA_STREAM_FAILED && state != PA_STREAM_TERMINATED)
+                return;
+            // A stream of a context that has gone: the new context plays a new one.
+            release();
+        }
+        startStream();
         break;
-    case PA_CONTEXT_FAILED:
-    case PA_CONTEXT_TERMINATED:
-        // Released at the next attempt, not inside the context's own callback.
-        output->lose(output->m_pulse.failureOf(context));
+    case PulseServer::State::Failed:
+        lose(m_server->cause());
         break;
-    default:
+    case PulseServer::State::Connecting:
         break;
     }
 }
@@ -181,9 +182,12 @@ void AudioOutput::onContextState(pa_context *context, void *self)
 void AudioOutput::startStream()
 {
     const pa_sample_spec format { PA_SAMPLE_FLOAT32NE, Synth::sampleRate, 1 };
-    m_stream = m_pulse.pa_stream_new(m_context, "Harmonica", &format, nullptr);
-    if (!m_stream)
+    pa_context *context = m_server->context();
+    m_stream = m_pulse.pa_stream_new(context, "Harmonica", &format, nullptr);
+    if (!m_stream) {
+        lose(m_pulse.failureOf(context));
         return;
+    }
     // No prebuffering: the stream plays from the first frame written, and a late write never
     // stops it. The server asks for more every 10 ms.
     pa_buffer_attr buffer;
@@ -195,16 +199,18 @@ void AudioOutput::startStream()
     m_pulse.pa_stream_set_state_callback(m_stream, &AudioOutput::onStreamState, this);
     m_pulse.pa_stream_set_write_callback(m_stream, &AudioOutput::onWritable, this);
     m_corked = true;
+    // A stream that cannot connect is tried again at the next attempt; the context stays, since
+    // the microphone may be using it.
     if (m_pulse.pa_stream_connect_playback(
             m_stream, nullptr, &buffer, PA_STREAM_START_CORKED, nullptr, nullptr)
         < 0)
-        m_pulse.pa_context_disconnect(m_context);
+        lose(m_pulse.failureOf(context));
 }
 
 void AudioOutput::onStreamState(pa_stream *stream, void *self)
 {
     auto *output = static_cast<AudioOutput *>(self);
-    output->m_pulse.pa_threaded_mainloop_signal(output->m_loop, 0);
+    output->m_pulse.pa_threaded_mainloop_signal(output->m_server->loop(), 0);
     switch (output->m_pulse.pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         output->m_ready = true;
@@ -218,7 +224,7 @@ void AudioOutput::onStreamState(pa_stream *stream, void *self)
         break;
     case PA_STREAM_FAILED:
     case PA_STREAM_TERMINATED:
-        output->lose(output->m_pulse.failureOf(output->m_context));
+        output->lose(output->m_pulse.failureOf(output->m_server->context()));
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 // The synth's way to the speakers: a PulseAudio playback stream of our own (PipeWire desktops
-// serve the same API), on libpulse's threaded main loop. That loop's thread is the audio thread:
-// it renders the synth in the stream's write callback and alone touches the synth.
+// serve the same API), on the program's one client of the server (sound/pulseserver.h). That
+// client's loop thread is the audio thread: it renders the synth in the stream's write callback
+// and alone touches the synth.
 //
 // The stream keeps a quarter of a second queued at the server, so a busy machine can keep the
 // audio thread from running for that long without the sink running dry. What the window asks for
@@ -10,10 +11,11 @@
 // thread sleeps until the next sound.
 //
 // When the server goes away, the output says so, and tries again at the next sound, at most once
-// every few seconds.
+// every few seconds, or as soon as the microphone has found the server again.
 #pragma once
 
 #include "sound/notescheduler.h"
+#include "sound/pulseserver.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,15 +25,11 @@
 #include <mutex>
 #include <pulse/mainloop-api.h>
 
-struct pa_context;
 struct pa_stream;
-struct pa_threaded_mainloop;
 
 namespace sound {
 
 class Synth;
-struct PulseLibrary;
-
 class AudioOutput {
 public:
     // Frames kept queued at the server while sound plays.
@@ -64,9 +62,12 @@ public:
 private:
     enum class Failure { Unreachable, Lost };
 
-    AudioOutput(Synth &synth, const PulseLibrary &pulse);
+    AudioOutput(Synth &synth, std::shared_ptr<PulseServer> server);
     // The audio thread's own, with the main loop's lock held:
     void connect();
+    // The client's context changed, or the output connects: a stream on a ready context, the
+    // failure of one that has gone.
+    void onServerState();
     void release();
     void retryIfDue();
     void startStream();
@@ -75,20 +76,20 @@ private:
     void rewrite();
     void render(std::size_t frames, int seek);
     void cork(bool corked);
-    static void onContextState(pa_context *context, void *self);
     static void onStreamState(pa_stream *stream, void *self);
     static void onWritable(pa_stream *stream, std::size_t bytes, void *self);
     static void onWake(pa_mainloop_api *, pa_io_event *, int fd, pa_io_event_flags_t, void *self);
     void wake();
 
     Synth &m_synth;
+    std::shared_ptr<PulseServer> m_server;
     const PulseLibrary &m_pulse;
     NoteScheduler m_scheduler;
     std::function<void()> m_changed;
-    pa_threaded_mainloop *m_loop = nullptr;
+    PulseServer::Watch m_watch;
+    bool m_watching = false;
     pa_io_event *m_wakeEvent = nullptr;
     int m_wakeFd = -1;
-    pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
     qint64 m_attemptNs = 0; // when the last connection was tried, on the steady clock
     qint64 m_silentFrames = 0; // silent frames rendered since the last sound

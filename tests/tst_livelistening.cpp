@@ -3,12 +3,17 @@
 // tries again. And listening to a server of the test's own, whose microphone plays a phrase: the
 // listening thread opens the input, the input's thread hears the notes, and they reach the GUI
 // thread in order, the last one as listening stops (the sanitizer's run watches those threads).
+// The listening and the sound share one connection to the server, and losing it ends both, each
+// saying why.
 #include "hearing/livelistening.h"
+#include "sound/livesound.h"
 #include "sound/steadyclock.h"
 #include "sound/synth.h"
 #include "tests/support/playedsound.h"
 #include "tests/support/soundserver.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +28,7 @@ private slots:
     void cannotListen();
     void stopBeforeItFails();
     void hearsThePhrasePlayedIntoTheMicrophone();
+    void soundAndListeningShareOneConnection();
 
 private:
     QTemporaryDir m_dir;
@@ -118,6 +124,43 @@ void LiveListeningTest::hearsThePhrasePlayedIntoTheMicrophone()
         keys << note.constFirst().value<sound::HeardNote>().key;
     QCOMPARE(keys, QList<int>({ 72, 74, 76 }));
     QCOMPARE(failed.size(), 0);
+}
+
+void LiveListeningTest::soundAndListeningShareOneConnection()
+{
+    SoundServer server(m_dir.filePath(u"shared"_s));
+    QVERIFY2(server.start(), "pulseaudio must be installed and start for this test");
+    QVERIFY(server.addMicrophone());
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+
+    sound::LiveSound sound;
+    sound.start();
+    QTRY_VERIFY_WITH_TIMEOUT(sound.isReady(), 5000);
+    sound::LiveListening listening;
+    QSignalSpy failed(&listening, &sound::SoundInput::failed);
+    listening.start(440);
+    QTRY_VERIFY_WITH_TIMEOUT(listening.frameAt(sound::steadyNowNs()) > 0, 5000);
+    QCOMPARE(server.clientsOf(program), 1);
+    // A note played while listening goes out through the same connection.
+    using Kind = sound::SoundEvent::Kind;
+    sound.play({ { 0, Kind::NoteOn, 72, 0 }, { 200, Kind::NoteOff, 72, 0 } });
+    QTest::qWait(300);
+    QCOMPARE(sound.silenceReason(), QString());
+    QCOMPARE(failed.size(), 0);
+
+    server.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 5000);
+    QCOMPARE(failed.first().first().toString(),
+        u"サウンドサーバーとの接続が切れました\nConnection terminated"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(sound.silenceReason(),
+        u"音声の出力が止まりました (サーバーとの接続が切れました)\nConnection terminated"_s, 5000);
+
+    // Listening again finds no server, and says so once; the sound stays as it was.
+    listening.start(440);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 2, 10000);
+    QVERIFY2(failed.last().first().toString().contains(u"接続できません"_s),
+        qPrintable(failed.last().first().toString()));
+    QVERIFY(sound.silenceReason().startsWith(u"音声の出力が止まりました"_s));
 }
 
 QTEST_GUILESS_MAIN(LiveListeningTest)

@@ -69,6 +69,21 @@ public:
             && pacat.exitCode() == 0;
     }
 
+    // How many clients the program `binary` (a file name) has connected to the server; -1 when the
+    // server does not say.
+    int clientsOf(const QString &binary) const
+    {
+        QProcess pactl;
+        pactl.start(QStandardPaths::findExecutable(QStringLiteral("pactl")),
+            { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("clients") });
+        if (!pactl.waitForFinished() || pactl.exitCode() != 0)
+            return -1;
+        int count = 0;
+        for (const QByteArray &line : pactl.readAllStandardOutput().split('\n'))
+            count += line.split('\t').value(2) == QFile::encodeName(binary);
+        return count;
+    }
+
     // Stops the server's process, as a machine that stalls it for a while does, and resumes it.
     void pause() const { ::kill(pid_t(m_server.processId()), SIGSTOP); }
     void resume() const { ::kill(pid_t(m_server.processId()), SIGCONT); }
