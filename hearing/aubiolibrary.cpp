@@ -1,6 +1,6 @@
 #include "hearing/aubiolibrary.h"
 
-#include "sound/librarysymbols.h"
+#include "loader/librarysymbols.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,7 +15,7 @@ QByteArray AubioLibrary::installed()
 
 AubioLibrary::Loaded AubioLibrary::load(const QByteArray &fileName)
 {
-    const auto [library, reason] = loadLibraryOnce<AubioLibrary>(fileName,
+    const auto [library, reason] = loader::loadLibraryOnce<AubioLibrary>(fileName,
         QStringLiteral("aubio のモジュールがありません (インストールし直してください)"),
         QStringLiteral("aubio の関数がありません: %1"),
         [](void *handle, AubioLibrary &library) -> const char * {

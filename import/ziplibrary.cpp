@@ -1,12 +1,12 @@
 #include "import/ziplibrary.h"
 
-#include "sound/librarysymbols.h"
+#include "loader/librarysymbols.h"
 
 namespace imports {
 
 ZipLibrary::Loaded ZipLibrary::load(const QByteArray &fileName)
 {
-    const auto [library, reason] = sound::loadLibraryOnce<ZipLibrary>(fileName,
+    const auto [library, reason] = loader::loadLibraryOnce<ZipLibrary>(fileName,
         QStringLiteral("圧縮された MusicXML を読むライブラリがありません (libzip4)"),
         QStringLiteral("libzip の関数がありません: %1"),
         [](void *handle, ZipLibrary &library) -> const char * {

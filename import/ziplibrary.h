@@ -1,5 +1,5 @@
 // libzip, loaded at run time rather than linked, as the sound's libraries are
-// (sound/librarysymbols.h): linked, it would bring its compression and crypto libraries into every
+// (loader/librarysymbols.h): linked, it would bring its compression and crypto libraries into every
 // start of the program, though only a compressed MusicXML file needs it. It is loaded the first
 // time one is read.
 #pragma once

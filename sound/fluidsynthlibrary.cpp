@@ -1,12 +1,12 @@
 #include "sound/fluidsynthlibrary.h"
 
-#include "sound/librarysymbols.h"
+#include "loader/librarysymbols.h"
 
 namespace sound {
 
 FluidSynthLibrary::Loaded FluidSynthLibrary::load(const QByteArray &fileName)
 {
-    const auto [library, reason] = loadLibraryOnce<FluidSynthLibrary>(fileName,
+    const auto [library, reason] = loader::loadLibraryOnce<FluidSynthLibrary>(fileName,
         QStringLiteral("FluidSynth がありません (libfluidsynth3)"),
         QStringLiteral("FluidSynth の関数がありません: %1"),
         [](void *handle, FluidSynthLibrary &library) -> const char * {

@@ -1,6 +1,6 @@
 #include "sound/pulselibrary.h"
 
-#include "sound/librarysymbols.h"
+#include "loader/librarysymbols.h"
 
 #include <sys/time.h>
 
@@ -8,7 +8,7 @@ namespace sound {
 
 PulseLibrary::Loaded PulseLibrary::load(const QByteArray &fileName)
 {
-    const auto [library, reason] = loadLibraryOnce<PulseLibrary>(fileName,
+    const auto [library, reason] = loader::loadLibraryOnce<PulseLibrary>(fileName,
         QStringLiteral("PulseAudio のライブラリがありません (libpulse0)"),
         QStringLiteral("PulseAudio の関数がありません: %1"),
         [](void *handle, PulseLibrary &library) -> const char * {

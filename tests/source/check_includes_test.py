@@ -41,6 +41,12 @@ CASES = [
     ("hearing on listen", "hearing/notehearing.cpp", "listen/heardwriter.h", False),
     ("listen on hearing", "listen/listening.h", "hearing/soundinput.h", True),
     ("notation on hearing", "notation/pitch.cpp", "hearing/heardnote.h", False),
+    ("import on loader", "import/ziplibrary.cpp", "loader/librarysymbols.h", True),
+    ("sound on loader", "sound/pulselibrary.cpp", "loader/librarysymbols.h", True),
+    ("hearing on loader", "hearing/aubiolibrary.cpp", "loader/librarysymbols.h", True),
+    ("loader on sound", "loader/librarysymbols.h", "sound/pulselibrary.h", False),
+    ("loader on text", "loader/librarysymbols.h", "text/cp932.h", False),
+    ("notation on loader", "notation/pitch.cpp", "loader/librarysymbols.h", False),
 ]
 
 

@@ -1,6 +1,6 @@
 // Loading the libraries the program loads at run time rather than links (the sound's FluidSynth
-// and PulseAudio, the import's libzip): each into a table of typed function pointers, resolved by
-// name, once per file for the whole program.
+// and PulseAudio, the hearing's aubio module, the import's libzip): each into a table of typed
+// function pointers, resolved by name, once per file for the whole program.
 #pragma once
 
 #include <QByteArray>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-namespace sound {
+namespace loader {
 
 // Sets `function` to the function `name` of the library `handle`; false when it has none.
 template<typename Function>
@@ -24,7 +24,7 @@ bool resolveSymbol(void *handle, const char *name, Function &function)
 // the table's member `name` to the library's function of that name, or returns the name it lacks.
 // Each function is resolved under its own name, so that no name can pair with another's type.
 #define VINTROPE_RESOLVE(name)                                                                     \
-    if (!::sound::resolveSymbol(handle, #name, library.name))                                      \
+    if (!::loader::resolveSymbol(handle, #name, library.name))                                     \
         return #name;
 
 // The table of the library file `fileName`, or nothing and why not: `noLibrary` when the file
@@ -65,4 +65,4 @@ std::pair<const Table *, QString> loadLibraryOnce(const QByteArray &fileName,
     return { found->second.first.get(), found->second.second };
 }
 
-} // namespace sound
+} // namespace loader
