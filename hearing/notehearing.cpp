@@ -47,6 +47,10 @@ constexpr double partialRange = 20;
 constexpr double octaveSplit = 5.5;
 // Hops that must agree before a key is sure.
 constexpr int agreeingHops = 2;
+// A hop an octave from the note being played is the detector's error, taken at the note's octave,
+// unless that many hops in a row hear it there: as many as the detector's window spans, so that
+// the window holds the new pitch alone.
+constexpr int heldOctaveHops = NoteHearing::windowFrames / NoteHearing::hopFrames;
 // A change of pitch this large from one hop to the next is a new note; a slide or vibrato moves
 // less in a hop.
 constexpr double jumpSemitones = 0.6;
@@ -267,6 +271,7 @@ void NoteHearing::track(const Hop &hop)
     }
     if (hop.pitch == 0) {
         m_candidate = 0;
+        m_octaveHops = 0;
         if (m_playing && ++m_quietHops >= maximumQuietHops) {
             // The note ended where its pitch was lost; whatever sounds next rises from the quietest
             // hop since then (a click over the next note's attack hides its pitch while it stays
@@ -280,11 +285,12 @@ void NoteHearing::track(const Hop &hop)
     if (m_quietHops > 0)
         m_unsure = { hopStart - qint64(m_quietHops) * hopFrames, hopStart };
     m_quietHops = 0;
+    const int heardKey = int(std::lround(hop.pitch));
     if (m_interrupted) {
-        const int heard = int(std::lround(hop.pitch));
-        if (heard == m_interrupted->key || std::abs(heard - m_interrupted->key) == 12) {
+        if (heardKey != m_note.key
+            && (heardKey == m_interrupted->key || std::abs(heardKey - m_interrupted->key) == 12)) {
             // Back to the pitch before a sound too short to be a note (a click, a crack): the
-            // note before goes on.
+            // note before goes on. A leap an octave away is no way back.
             m_note = *m_interrupted;
             m_interrupted.reset();
             m_candidate = 0;
@@ -296,7 +302,23 @@ void NoteHearing::track(const Hop &hop)
             m_interrupted.reset();
         }
     }
-    const int key = keyOf(hop.pitch, hopStart);
+    int key = keyOf(hop.pitch, hopStart);
+    if (key == heardKey) {
+        m_octaveHops = 0;
+    } else if (m_octaveHops == 0 || heardKey != m_octaveKey) {
+        m_octaveKey = heardKey;
+        m_octaveHops = 1;
+        m_octaveFrame = hopStart;
+    } else if (++m_octaveHops >= heldOctaveHops) {
+        // Heard an octave off for longer than the detector's errors last: the player has leapt
+        // an octave, to the same note name. That pitch is heard from its first hop.
+        key = heardKey;
+        m_candidate = key;
+        m_candidateHops = m_octaveHops;
+        m_candidateFrame = m_octaveFrame;
+        m_candidateJump = std::abs(hop.pitch - m_note.lastPitch);
+        m_octaveHops = 0;
+    }
     if (m_playing && key == m_note.key) {
         m_candidate = 0;
         m_note.evenEnergy += hop.evenEnergy;
@@ -385,6 +407,7 @@ void NoteHearing::begin(qint64 startFrame, int key, double pitch)
     m_playing = true;
     m_quietHops = 0;
     m_unsure = {};
+    m_octaveHops = 0;
     m_note = Note();
     m_note.startFrame = startFrame;
     m_note.key = key;

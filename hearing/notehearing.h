@@ -11,7 +11,8 @@
 // tremolo, whose dips are deep but smooth; a sound shorter than minimumNoteFrames (a click, a
 // blip, a breath); a hop an octave from the note's pitch, the detector's usual error, or on a
 // strong harmonic of it (a room's echoes make one); a click over a note's attack, which hides the
-// pitch for as long as it is in the window.
+// pitch for as long as it is in the window. A pitch an octave away that holds for a whole window
+// is the player's leap to the same note name, a new note even without a dip or an attack.
 //
 // Neighbouring holes sounding together are heard as their top note, and two holes an octave apart
 // (the tongue blocking those between) as the upper one.
@@ -164,6 +165,10 @@ private:
     int m_candidateHops = 0;
     qint64 m_candidateFrame = 0;
     double m_candidateJump = 0; // semitones from the pitch before it to its first hop
+    // The latest hops heard an octave from the note's key, at `m_octaveKey`, from `m_octaveFrame`.
+    int m_octaveKey = 0;
+    int m_octaveHops = 0;
+    qint64 m_octaveFrame = 0;
     int m_quietHops = 0;
     // The first and the end frame of the latest hops without a sure pitch within a note.
     std::pair<qint64, qint64> m_unsure {};

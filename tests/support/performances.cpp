@@ -397,9 +397,6 @@ void markMisses(QList<Performance> &all)
             u"a tremolo's rise after the reed organ's note has ended is heard as a note"_s },
         { u"tremolo 15 dB at 8 Hz, tempo 120 on TimGM6mb"_s,
             u"the reed organ's tremolo at 8 Hz dips as sharply as an attack"_s },
-        { u"an octave leap down under a fan 40 dB down on TimGM6mb"_s,
-            u"under a fan's noise a legato leap down an octave to the same note name is heard as "
-            "the upper note held on"_s },
         { u"a blues lick on a harmonica -5 semitones"_s,
             u"a low bend slid into is joined to the note after it"_s },
     };
@@ -527,14 +524,24 @@ QList<Performance> table()
             r.room = room;
             add(r);
         }
-        // A legato leap down an octave to the same note name, under a fan.
-        Performance o;
-        o.soundfont = font;
-        o.name = u"an octave leap down under a fan 40 dB down"_s;
-        o.score
+        // Legato leaps an octave to the same note name: down under a fan, and up.
+        const QString leapDown
             = u" ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)- 休- ソ(６:ふ)---- ソ(３:ふ)-- ド(４:ふ)--"_s;
-        o.room.fanDb = 40;
-        add(o);
+        const QString leapUp = u" レ(４:す)-- ド(４:ふ)-- ド(７:ふ)---- ラ(６:す)--"_s;
+        for (const auto &[name, score, fanDb, tempos] :
+            { std::tuple { "an octave leap down under a fan 40 dB down", leapDown, 40.0,
+                  QList<int> { 80, 100, 120 } },
+                std::tuple { "an octave leap up", leapUp, 0.0, QList<int> { 80, 140 } } }) {
+            for (const int tempo : tempos) {
+                Performance o;
+                o.soundfont = font;
+                o.name = QString::fromUtf8(name) + u", tempo %1"_s.arg(tempo);
+                o.score = score;
+                o.tempo = tempo;
+                o.room.fanDb = fanDb;
+                add(o);
+            }
+        }
         Performance k;
         k.soundfont = font;
         k.name = u"a clipped loud note"_s;
