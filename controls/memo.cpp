@@ -1,11 +1,14 @@
 #include "controls/memo.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 
@@ -232,6 +235,51 @@ void Memo::dropEvent(QDropEvent *event)
         emit aboutToEdit();
     const QScopedValueRollback announced(m_editAnnounced, m_editAnnounced || edits);
     QPlainTextEdit::dropEvent(event);
+}
+
+void Memo::mousePressEvent(QMouseEvent *event)
+{
+    const QTextCursor selection = textCursor();
+    const int at = cursorForPosition(event->position().toPoint()).position();
+    // As QPlainTextEdit decides it: a press with Shift extends the selection instead.
+    m_mightDrag = event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)
+        && !isReadOnly() && selection.hasSelection() && at >= selection.selectionStart()
+        && at <= selection.selectionEnd();
+    m_pressedAt = event->position().toPoint();
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void Memo::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_mightDrag && (event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - m_pressedAt).manhattanLength()
+            > QApplication::startDragDistance()) {
+        m_mightDrag = false;
+        dragSelection();
+        return;
+    }
+    QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void Memo::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_mightDrag = false;
+    QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void Memo::dragSelection()
+{
+    // Follows the text while the drag lasts: a drop inside the score moves it, and leaves this
+    // cursor with nothing selected.
+    QTextCursor dragged = textCursor();
+    auto *drag = new QDrag(this);
+    drag->setMimeData(createMimeDataFromSelection());
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    if (action != Qt::MoveAction || !dragged.hasSelection())
+        return;
+    // Moved out of the score: the text leaves it.
+    emit aboutToEdit();
+    dragged.removeSelectedText();
 }
 
 void Memo::placeCursor(const QTextCursor &cursor)

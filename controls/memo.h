@@ -12,10 +12,10 @@
 //
 // aboutToEdit() comes before the user's own edit reaches the text: a key that types, deletes,
 // breaks a line, cuts, pastes, undoes or redoes, the context menu's Undo, Redo, Cut, Paste and
-// Delete, a paste of the mouse selection, a drop (a text moved inside the score included), and an
-// input method's commit. Moving the cursor, selecting and copying change nothing, and neither
-// does an input method's preedit, which is shown in the layout and never in the text (an empty
-// one comes whenever the score gets the focus back).
+// Delete, a paste of the mouse selection, a drop (a text moved inside the score included), a text
+// dragged out of the score as a move, and an input method's commit. Moving the cursor, selecting
+// and copying change nothing, and neither does an input method's preedit, which is shown in the
+// layout and never in the text (an empty one comes whenever the score gets the focus back).
 #pragma once
 
 #include <QPlainTextEdit>
@@ -54,9 +54,17 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void placeCursor(const QTextCursor &cursor);
+    // Drags the selected text away, as QPlainTextEdit would, but says so before a move out of the
+    // text takes the selection away.
+    void dragSelection();
 
     bool m_editAnnounced = false; // while an edit already announced is handled
+    bool m_mightDrag = false; // the left button went down on the selection and is still down
+    QPoint m_pressedAt;
 };

@@ -82,7 +82,7 @@ void LiveListening::startRun(int run, double concertPitch)
         m_aubio = aubio.library;
     }
     auto next = std::make_unique<Run>();
-    // Called on the input thread; each queued to the GUI thread, in the order heard.
+    // Called on the listening thread; each queued to the GUI thread, in the order heard.
     NoteHearing::Events heard;
     heard.sounding
         = [this, run](int key) { take(run, false, [this, key] { emit sounding(key); }); };

@@ -44,7 +44,7 @@ private:
     void stopRun();
     // Feeds the hearing what the input recorded since the last time.
     void hear();
-    // From the input thread: what run `run` heard, queued for the GUI thread, where it is said
+    // From the listening thread: what run `run` heard, queued for the GUI thread, where it is said
     // if that run is still the latest.
     void take(int run, bool final, std::function<void()> say);
     // Queues `say` for the GUI thread, which runs it at the next hand-over.

@@ -1,8 +1,9 @@
 // The live listening when it cannot listen: no libpulse, no aubio, no sound server. Each says why
 // once, in Japanese, on the GUI thread, and leaves the listening stopped, so a start after it
 // tries again. And listening to a server of the test's own, whose microphone plays a phrase: the
-// listening thread opens the input, the input's thread hears the notes, and they reach the GUI
-// thread in order, the last one as listening stops (the sanitizer's run watches those threads).
+// listening thread opens the input and hears the notes the server's thread records, and they
+// reach the GUI thread in order, the last one as listening stops (the sanitizer's run watches
+// those threads).
 // The listening and the sound share one connection to the server, and losing it ends both, each
 // saying why.
 #include "hearing/livelistening.h"

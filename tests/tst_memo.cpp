@@ -368,6 +368,8 @@ void TestMemo::userEditsAreAnnouncedBeforeTheyLand_data()
     QTest::newRow("context menu copy") << u"edit-copy"_s << false;
     QTest::newRow("context menu select all") << u"select-all"_s << false;
     QTest::newRow("a dropped text") << u"drop"_s << true;
+    QTest::newRow("the selection dragged out as a move") << u"drag out"_s << true;
+    QTest::newRow("the selection dragged out as a copy") << u"drag out copy"_s << false;
     QTest::newRow("middle click paste") << u"middle click"_s << true;
 }
 
@@ -390,7 +392,7 @@ void TestMemo::userEditsAreAnnouncedBeforeTheyLand()
 
     const RouteTaken route = takeRoute(memo, what, u"x"_s);
     if (route == RouteTaken::NotOnThisPlatform)
-        QSKIP("This platform keeps no mouse selection");
+        QSKIP("This platform keeps no mouse selection, or runs no drag (see tst_memo_drags)");
     QVERIFY(route != RouteTaken::Failed);
     if (route == RouteTaken::Yes) {
         // taken through the menu, the keys of undo and redo, a drop or a middle click

@@ -46,6 +46,9 @@ void ScoreRoutesTest::routeEndsWhatRuns_data()
         { "undo key", u"undo key"_s, score },
         { "redo key", u"redo key"_s, score + added },
         { "drop", u"drop"_s, u"ソ(６:ふ) ド(４:ふ) レ(４:す)"_s + added },
+        { "drag out as a move", u"drag out"_s, u"  レ(４:す)"_s + added },
+        { "drag out as a copy", u"drag out copy"_s, QString() },
+        { "drag to the end", u"drag to the end"_s, u"  レ(４:す)"_s + added + u"ド(４:ふ)"_s },
         { "middle click", u"middle click"_s, u"ソ(６:ふ) ド(４:ふ) レ(４:す)"_s + added },
     };
     for (const auto &row : routes) {
@@ -89,7 +92,8 @@ void ScoreRoutesTest::routeEndsWhatRuns()
 
     const RouteTaken taken = takeRoute(memo, route, u"ソ(６:ふ)"_s);
     if (taken == RouteTaken::NotOnThisPlatform)
-        QSKIP("This platform keeps no mouse selection");
+        QSKIP(
+            "This platform keeps no mouse selection, or runs no drag (see tst_scoreroutes_drags)");
     QCOMPARE(taken, RouteTaken::Yes);
 
     const bool edits = !after.isEmpty();

@@ -45,6 +45,8 @@ struct FormFixture {
     bool showActive()
     {
         form.show();
+        // An X server with no window manager gives the focus to no window by itself.
+        form.activateWindow();
         return QTest::qWaitForWindowActive(&form);
     }
     void trigger(const char *action) const
