@@ -5,11 +5,13 @@
 # The score is read back through the copy-all button and the X clipboard.
 #
 # Usage: listen_e2e.sh PROGRAM RENDER_PHRASE CASE, CASE being
-#   phrase      the phrase's tokens, lengths and rest come back as written;
-#   no-source   the program's default source does not exist: listening turns itself off, and a
-#               chart click still enters its token;
-#   server-gone the server is killed while listening: the program goes on, and a chart click
-#               still enters its token.
+#   phrase       the phrase's tokens, lengths and rest come back as written;
+#   noisy-phrase the same under a room's pink noise, 55 dB below full scale: the half note on 6
+#                blow and the quarter on 3 blow legato after it, an octave lower, stay two notes;
+#   no-source    the program's default source does not exist: listening turns itself off, and a
+#                chart click still enters its token;
+#   server-gone  the server is killed while listening: the program goes on, and a chart click
+#                still enters its token.
 # Skips (77) only when a tool is missing or the server cannot start here.
 set -euo pipefail
 program=$1
@@ -26,7 +28,9 @@ pactl set-default-source mic.monitor
 # At tempo 100, the 再生 menu's at start: every length from an eighth to a half, a rest, the
 # hole before choosing G4's cell, and a line that the 50-byte rule ends.
 phrase=$' ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)- 休- ソ(６:ふ)----\n ソ(３:ふ)-- ド(４:ふ)--'
-"$render_phrase" "$phrase" 100 "$work/phrase.raw"
+noise=()
+[ "$case_name" != noisy-phrase ] || noise=(55)
+"$render_phrase" "$phrase" 100 "$work/phrase.raw" "${noise[@]}"
 
 start_program "$program"
 
@@ -63,7 +67,7 @@ toggle_listening
 # Listening loads libpulse and aubio at its first start.
 sleep 2
 case $case_name in
-phrase)
+phrase | noisy-phrase)
     pacat -d mic --raw --format=s16le --rate=44100 --channels=1 "$work/phrase.raw"
     toggle_listening
     # The last note's length comes a moment after listening ends.
