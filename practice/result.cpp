@@ -37,9 +37,12 @@ QString faultOf(const CellFaults &faults, double eighthMs)
     const double pitch = std::abs(faults.meanCents()) / rightCents;
     const double timing = std::abs(faults.meanOnsetMs()) / (rightEighths * eighthMs);
     if (2 * notOn >= std::max(pitch, timing)) {
-        if (faults.missed >= faults.wrong)
-            return QStringLiteral("%1 回中 %2 回聞こえず").arg(faults.notes).arg(faults.missed);
-        return QStringLiteral("%1 回中 %2 回違う穴").arg(faults.notes).arg(faults.wrong);
+        QStringList what;
+        if (faults.missed > 0)
+            what << QStringLiteral("%1 回聞こえず").arg(faults.missed);
+        if (faults.wrong > 0)
+            what << QStringLiteral("%1 回違う穴").arg(faults.wrong);
+        return QStringLiteral("%1 回中 ").arg(faults.notes) + what.join(u'、');
     }
     if (pitch >= timing) {
         const long cents = std::lround(faults.meanCents());
@@ -126,10 +129,10 @@ QString resultText(const Result &result)
     lines << QStringLiteral("穴が合っていた音: %1 / %2").arg(result.rightCells).arg(result.notes);
     if (result.rightCells > 0) {
         const long mean = std::lround(result.meanOnsetMs);
-        lines << QStringLiteral("タイミング: 平均 %1、ばらつき %2 ms")
+        lines << QStringLiteral("タイミング: %1、ばらつき %2 ms")
                      .arg(mean == 0     ? QStringLiteral("ぴったり")
-                             : mean > 0 ? QStringLiteral("%1 ms 遅い").arg(mean)
-                                        : QStringLiteral("%1 ms 早い").arg(-mean))
+                             : mean > 0 ? QStringLiteral("平均 %1 ms 遅い").arg(mean)
+                                        : QStringLiteral("平均 %1 ms 早い").arg(-mean))
                      .arg(std::lround(result.onsetSpreadMs));
         lines << QStringLiteral("音程: 平均 %1 セントのずれ").arg(std::lround(result.meanCentsOff));
     }

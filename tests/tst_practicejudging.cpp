@@ -2,6 +2,7 @@
 // slips a player makes, and the verdict and mark of each written note.
 #include "notation/scorereader.h"
 #include "practice/alignment.h"
+#include "practice/result.h"
 #include "practice/verdict.h"
 #include "practice/writtennotes.h"
 
@@ -65,6 +66,8 @@ private slots:
     void verdicts();
     void lateStart_data();
     void lateStart();
+    void result_data();
+    void result();
 };
 
 void TestPracticeJudging::alignsThroughSlips_data()
@@ -272,6 +275,53 @@ void TestPracticeJudging::lateStart()
         alignment.add(note);
     const auto best = alignment.best(2000);
     QCOMPARE(practice::lateStartMs(alignment, best.heardFor, best.reached, eighth), startMs);
+}
+
+void TestPracticeJudging::result_data()
+{
+    // Each note "token heard-key cents onset-ms", heard-key 0 for a miss; at tempo 100.
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("all right")
+        << QStringList { u" ド(４:ふ) 72 5 10"_s, u" レ(４:す) 74 -5 -10"_s }
+        << u"正しく吹けた音: 2 / 2 (100 %)\n穴が合っていた音: 2 / 2\n"
+           "タイミング: ぴったり、ばらつき 10 ms\n音程: 平均 5 セントのずれ"_s;
+    QTest::newRow("a bend short every time, the weakest first")
+        << QStringList { u" シb(３:すB) 70 38 0"_s, u" シb(３:すB) 70 38 0"_s,
+               u" ド(４:ふ) 72 0 100"_s, u" ソ(６:ふ) 0 0 0"_s, u" ミ(５:ふ) 72 0 0"_s,
+               u" ミ(５:ふ) 76 0 0"_s }
+        << u"正しく吹けた音: 1 / 6 (17 %)\n穴が合っていた音: 4 / 6\n"
+           "タイミング: 平均 25 ms 遅い、ばらつき 43 ms\n音程: 平均 19 セントのずれ\n苦手な穴:\n"
+           "　６ ふ: 1 回中 1 回聞こえず\n　３ すB: 平均 38 セント浅い\n"
+           "　４ ふ: 平均 100 ms 遅い"_s;
+    QTest::newRow("nothing on the right cell")
+        << QStringList { u" ド(４:ふ) 0 0 0"_s, u" ド(４:ふ) 74 0 0"_s }
+        << u"正しく吹けた音: 0 / 2 (0 %)\n穴が合っていた音: 0 / 2\n苦手な穴:\n"
+           "　４ ふ: 2 回中 1 回聞こえず、1 回違う穴"_s;
+    QTest::newRow("flat and early") << QStringList { u" ド(４:ふ) 72 -40 -30"_s }
+                                    << u"正しく吹けた音: 0 / 1 (0 %)\n穴が合っていた音: 1 / 1\n"
+                                       "タイミング: 平均 30 ms 早い、ばらつき 0 ms\n"
+                                       "音程: 平均 40 セントのずれ\n苦手な穴:\n"
+                                       "　４ ふ: 平均 40 セント低い"_s;
+    QTest::newRow("nothing judged") << QStringList {} << u"判定できた音がありませんでした。"_s;
+}
+
+void TestPracticeJudging::result()
+{
+    QFETCH(QStringList, notes);
+    QFETCH(QString, text);
+    QList<practice::JudgedNote> judged;
+    for (const QString &note : notes) {
+        const QStringList parts = note.split(u' ', Qt::SkipEmptyParts);
+        const practice::WrittenNote written = writtenNote(u' ' + parts[0]);
+        const int key = parts[1].toInt();
+        const std::optional<Played> played = key
+            ? std::optional<Played>(Played { key, parts[2].toDouble(), parts[3].toDouble() })
+            : std::nullopt;
+        judged.append({ written, practice::judge(written, played, 0, 0) });
+    }
+    QCOMPARE(practice::resultText(practice::summarise(judged, 300)), text);
 }
 
 QTEST_GUILESS_MAIN(TestPracticeJudging)
