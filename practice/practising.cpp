@@ -180,22 +180,17 @@ void Practising::sounding(int key)
 
 void Practising::judge(double knownUntilMs)
 {
-    const OnlineAlignment::Best best = m_alignment->best(knownUntilMs);
-    const double startMs
-        = lateStartMs(*m_alignment, best.heardFor, best.reached, eighthMs(m_tempo));
-    // Verdicts well behind the alignment's reach no longer change, the start's lateness aside.
-    const int from = startMs > 0 || m_judged.size() < 16 ? 0 : m_settled;
-    m_judged.resize(best.reached);
-    for (int i = from; i < best.reached; ++i) {
-        const int heard = best.heardFor[i];
-        const std::optional<Played> played
-            = heard >= 0 ? std::optional<Played>(m_alignment->played()[heard]) : std::nullopt;
-        const Verdict verdict = practice::judge(m_written[i], played, startMs, m_semitones);
-        m_judged[i] = { m_written[i], verdict };
-        m_marks.setMark(m_written[i].span, markOf(verdict, eighthMs(m_tempo)),
-            describe(m_written[i], verdict, eighthMs(m_tempo)));
+    const QList<Verdict> judged
+        = verdicts(*m_alignment, m_written, m_semitones, eighthMs(m_tempo), knownUntilMs);
+    // The marks well behind the alignment's reach no longer change.
+    const int from = std::min(m_settled, int(m_judged.size()));
+    m_judged.resize(judged.size());
+    for (int i = from; i < judged.size(); ++i) {
+        m_judged[i] = { m_written[i], judged[i] };
+        m_marks.setMark(m_written[i].span, markOf(judged[i], eighthMs(m_tempo)),
+            describe(m_written[i], judged[i], eighthMs(m_tempo)));
     }
-    m_settled = std::max(0, int(best.reached) - 24);
+    m_settled = std::max(0, int(judged.size()) - 24);
     m_marks.showMarks();
 }
 

@@ -1,6 +1,8 @@
 #include "practice/verdict.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace practice {
 
@@ -37,14 +39,36 @@ Mark markOf(const Verdict &verdict, double eighthMs)
 double lateStartMs(
     const OnlineAlignment &alignment, const QList<int> &heardFor, int reached, double eighthMs)
 {
-    for (int i = 0; i < reached; ++i) {
-        if (heardFor[i] < 0)
-            continue;
-        const double late
-            = alignment.played()[heardFor[i]].onsetMs - alignment.written()[i].onsetMs;
-        return late > 2 * eighthMs ? late : 0;
+    // The median lateness of the first notes heard on their cells, so that one note heard a
+    // little late or early does not move the player's clock for every note after it.
+    constexpr int firstNotes = 4;
+    std::vector<double> late;
+    for (int i = 0; i < reached && int(late.size()) < firstNotes; ++i) {
+        if (heardFor[i] >= 0 && alignment.played()[heardFor[i]].key == alignment.written()[i].key)
+            late.push_back(
+                alignment.played()[heardFor[i]].onsetMs - alignment.written()[i].onsetMs);
     }
-    return 0;
+    if (late.empty())
+        return 0;
+    std::sort(late.begin(), late.end());
+    const double median = late.size() % 2 ? late[late.size() / 2]
+                                          : (late[late.size() / 2 - 1] + late[late.size() / 2]) / 2;
+    return median > 2 * eighthMs ? median : 0;
+}
+
+QList<Verdict> verdicts(const OnlineAlignment &alignment, const QList<WrittenNote> &written,
+    int semitones, double eighthMs, double knownUntilMs)
+{
+    const OnlineAlignment::Best best = alignment.best(knownUntilMs);
+    const double startMs = lateStartMs(alignment, best.heardFor, best.reached, eighthMs);
+    QList<Verdict> verdicts;
+    for (int i = 0; i < best.reached; ++i) {
+        const int heard = best.heardFor[i];
+        verdicts.append(judge(written[i],
+            heard >= 0 ? std::optional<Played>(alignment.played()[heard]) : std::nullopt, startMs,
+            semitones));
+    }
+    return verdicts;
 }
 
 namespace {

@@ -42,10 +42,15 @@ Mark markOf(const Verdict &verdict, double eighthMs);
 constexpr double rightCents = 25;
 constexpr double rightEighths = 0.25;
 
-// How late the player started: the first note heard for the written notes, against its time,
-// when that is later than two eighths; 0 otherwise. `heardFor` as OnlineAlignment::Best gives it.
+// How late the player started: the median lateness of the first four notes heard on their cells,
+// when that is more than two eighths; 0 otherwise. `heardFor` as OnlineAlignment::Best gives it.
 double lateStartMs(
     const OnlineAlignment &alignment, const QList<int> &heardFor, int reached, double eighthMs);
+
+// The verdicts on the written notes `alignment` has reached, knowing every note played before
+// `knownUntilMs`, from the first one on, the player's clock started late when the player did.
+QList<Verdict> verdicts(const OnlineAlignment &alignment, const QList<WrittenNote> &written,
+    int semitones, double eighthMs, double knownUntilMs);
 
 // The verdict in words, for the tooltip of the note's token: "３ すB: ベンドが 38 セント浅い、12
 // ms 遅い".
