@@ -44,11 +44,13 @@ void PracticePerformancesTest::judged()
         const practiceperformances::Truth &truth = performance.truth[i];
         QVERIFY2(practiceperformances::rightVerdict((*judged)[i], truth),
             qPrintable(u"note %1: %2"_s.arg(i).arg(heard)));
-        // The figures of a note on its cell: a hearing's onset and pitch, not a clock's.
+        // The figures of a note on its cell: a hearing's onset and pitch, not a clock's. An
+        // eighth with vibrato holds one and a half of its swings, so the pitch it held leans
+        // toward the half swing over.
         if (truth.kind == practice::Verdict::Kind::RightCell) {
             QVERIFY2(std::abs((*judged)[i].verdict.onsetMs - truth.onsetMs) <= 40,
                 qPrintable(u"note %1's onset: %2"_s.arg(i).arg(heard)));
-            QVERIFY2(std::abs((*judged)[i].verdict.cents - truth.cents) <= 12,
+            QVERIFY2(std::abs((*judged)[i].verdict.cents - truth.cents) <= 15,
                 qPrintable(u"note %1's pitch: %2"_s.arg(i).arg(heard)));
         }
     }
