@@ -12,6 +12,8 @@ constexpr double unreachable = std::numeric_limits<double>::infinity();
 // The band of written notes each column holds, behind and ahead of the best place before it.
 constexpr int behind = 6;
 constexpr int ahead = 16;
+// A match whose onset is this many beats or more off the match before costs no more.
+constexpr double mostBeatsOff = 0.7;
 // A written note is missed once this many beats have gone by since its time with nothing heard
 // for it.
 constexpr double missedAfterBeats = 1;
@@ -40,7 +42,7 @@ double OnlineAlignment::matchCost(int written, const Played &played, const Cell 
     const Expected &expected = m_written[written];
     const double offset = played.onsetMs - expected.onsetMs;
     const double timing = before.matched
-        ? m_costs.timing * std::min(std::abs(offset - before.offsetMs) / m_beatMs, 1.0)
+        ? m_costs.timing * std::min(std::abs(offset - before.offsetMs) / m_beatMs, mostBeatsOff)
         : m_costs.firstTiming * std::min(std::abs(offset) / (4 * m_beatMs), 1.0);
     return (played.key == expected.key ? 0 : m_costs.wrongCell) + timing;
 }
@@ -96,6 +98,12 @@ int OnlineAlignment::bestEnd(double nowMs) const
         }
     }
     return end;
+}
+
+double OnlineAlignment::latenessMs(double nowMs) const
+{
+    const Cell *end = m_columns.back().at(bestEnd(nowMs));
+    return end && end->matched ? end->offsetMs : 0;
 }
 
 bool OnlineAlignment::goneBy(int written, const Cell &end, double nowMs) const

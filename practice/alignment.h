@@ -6,10 +6,11 @@
 // a written note may be matched to a heard one, at no cost when the key is right and at
 // `wrongCell` when it is not, or missed at `miss`; a heard note matched to nothing is an `extra`.
 // A match also costs its timing: how far its onset strays from the onset of the match before it,
-// against the written time between the two (so a player who keeps on late or early pays once, at
-// the first note), up to a beat; the first match pays a little for its distance from the written
-// time, which decides between the repeats of a note. The columns hold only a band of written
-// notes around the best place so far, so a long score costs the same per note as a short one.
+// against the written time between the two (so a player who keeps on late or early, or starts
+// late, pays once, at the first note, and one whose tempo drifts is followed), up to 0.7 of a
+// beat; the first match pays a little for its distance from the written time, which decides
+// between the repeats of a note. The columns hold only a band of written notes around the best
+// place so far, so a long score costs the same per note as a short one.
 //
 // Written notes after the path's end whose time has gone by are missed, timed from the path's
 // latest match, or on a path with none, from the first note heard: before the player begins,
@@ -39,7 +40,10 @@ struct AlignmentCosts {
     double miss = 1;
     double extra = 1.1; // a little more than a miss: a note heard at another's time is that note
     double wrongCell = 1.3;
-    double timing = 0.8; // for a beat's disagreement with the match before, the most it costs
+    // For each beat off the match before, up to 0.7 of a beat, past which a note is as well
+    // missed and an extra: a note played half a beat off its time is less likely than a wrong
+    // hole at its time.
+    double timing = 3;
     double firstTiming = 0.25; // for the first match's distance from its time, over a bar
 };
 
@@ -59,6 +63,9 @@ public:
         int reached = 0;
     };
     Best best(double nowMs) const;
+    // How late the player is playing by the best alignment at `nowMs`: its latest match's onset
+    // against its written time; 0 before any match.
+    double latenessMs(double nowMs) const;
 
 private:
     enum class Step : unsigned char { Start, Match, Miss, Extra };

@@ -10,6 +10,7 @@
 #include "sound/soundoutput.h"
 #include "sound/steadyclock.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace practice {
@@ -213,8 +214,11 @@ void Practising::follow()
     }
     if (!m_soundingSinceMs && m_alignment->played().size() > 0)
         judge(now - soundingDelayMs);
+    // The passage is over a beat after its last note, on the player's clock when the player is
+    // late.
     const WrittenNote &last = m_written.back();
-    const double endMs = last.onsetMs + last.lengthMs + 2 * eighthMs(m_tempo);
+    const double endMs = last.onsetMs + last.lengthMs + 2 * eighthMs(m_tempo)
+        + std::max(0.0, m_alignment->latenessMs(now));
     if (now > endMs && (!m_soundingSinceMs || now > endMs + lastNoteWaitMs))
         end(Ending::PassageDone);
 }

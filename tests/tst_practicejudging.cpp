@@ -88,6 +88,10 @@ void TestPracticeJudging::alignsThroughSlips_data()
         << five << u"60@0 61@120 62@250 64@500 65@750 67@1000"_s << 1100.0 << u"0 2 3 4 5"_s;
     QTest::newRow("a wrong cell") << five << u"60@0 62@250 69@500 65@750 67@1000"_s << 1100.0
                                   << u"0 1 2 3 4"_s;
+    // Another hole that is the next note's, and the next note missed: the notes after it keep their
+    // time, so it is no early next note.
+    QTest::newRow("a wrong cell that is the next note's, and that note missed")
+        << five << u"60@0 62@250 65@500 67@1000"_s << 1100.0 << u"0 1 2 - 3"_s;
     QTest::newRow("two wrong cells in a row")
         << five << u"60@0 71@250 72@500 65@750 67@1000"_s << 1100.0 << u"0 1 2 3 4"_s;
     QTest::newRow("a late start") << five << u"60@2000 62@2250 64@2500 65@2750 67@3000"_s << 3100.0
