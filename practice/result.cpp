@@ -78,9 +78,11 @@ Result summarise(const QList<JudgedNote> &judged, double eighthMs)
         switch (verdict.kind) {
         case Verdict::Kind::Missed:
             ++faults.missed;
+            ++result.missed;
             continue;
         case Verdict::Kind::WrongCell:
             ++faults.wrong;
+            ++result.wrongCells;
             continue;
         case Verdict::Kind::RightCell:
             break;
@@ -106,8 +108,8 @@ Result summarise(const QList<JudgedNote> &judged, double eighthMs)
     QList<std::pair<double, QString>> ranked;
     for (const auto &[cell, faults] : cells) {
         const double weak = weakness(faults, eighthMs);
-        // A cell played right on the whole is no weak one.
-        if (weak > 1)
+        // A cell never missed nor wrong, and in time and tune on the whole, is no weak one.
+        if (weak > 1 || faults.wrong + faults.missed > 0)
             ranked.append({ weak, cell });
     }
     std::stable_sort(ranked.begin(), ranked.end(),
@@ -127,6 +129,10 @@ QString resultText(const Result &result)
                  .arg(result.notes)
                  .arg(std::lround(100.0 * result.right / result.notes));
     lines << QStringLiteral("穴が合っていた音: %1 / %2").arg(result.rightCells).arg(result.notes);
+    if (result.wrongCells + result.missed > 0)
+        lines << QStringLiteral("違う穴: %1、聞こえなかった音: %2")
+                     .arg(result.wrongCells)
+                     .arg(result.missed);
     if (result.rightCells > 0) {
         const long mean = std::lround(result.meanOnsetMs);
         lines << QStringLiteral("タイミング: %1、ばらつき %2 ms")

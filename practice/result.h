@@ -24,6 +24,8 @@ struct Result {
     int notes = 0; // judged
     int right = 0; // marked right
     int rightCells = 0; // on the right cell, on time and in tune or not
+    int wrongCells = 0; // another cell heard
+    int missed = 0; // nothing heard
     double meanOnsetMs = 0; // over the notes on the right cell
     double onsetSpreadMs = 0; // their standard deviation
     double meanCentsOff = 0; // the mean of their distance from the cell's pitch

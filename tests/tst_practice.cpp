@@ -148,7 +148,8 @@ void PracticeTest::judgesEachNote()
     const QString result = m_window->prompts->log.constFirst();
     QVERIFY2(result.startsWith(u"inform "_s + caption() + u"|正しく吹けた音: 1 / 5 (20 %)\n"),
         qPrintable(result));
-    QVERIFY2(result.contains(u"穴が合っていた音: 3 / 5"), qPrintable(result));
+    QVERIFY2(result.contains(u"穴が合っていた音: 3 / 5\n違う穴: 1、聞こえなかった音: 1\n"),
+        qPrintable(result));
     QVERIFY2(result.contains(u"苦手な穴:\n"), qPrintable(result));
     QVERIFY2(result.contains(u"３ すB: 平均 38 セント浅い"), qPrintable(result));
     QVERIFY2(result.contains(u"６ ふ: 1 回中 1 回聞こえず"), qPrintable(result));
