@@ -21,11 +21,13 @@
 #include "files/exportcommands.h"
 #include "files/scorecommands.h"
 #include "hearing/livelistening.h"
+#include "listen/heardmark.h"
 #include "listen/listening.h"
 #include "notation/charttables.h"
 #include "notation/harmonicakey.h"
 #include "notation/marks.h"
 #include "play/scoreplayer.h"
+#include "practice/practising.h"
 #include "score/editcommands.h"
 #include "score/entryplan.h"
 #include "score/notetoken.h"
@@ -44,6 +46,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -137,6 +140,11 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
         *Memo1, *SG1, *m_prompts, title(), [this](const notation::EntryPlan &heard) {
             score::enterPlan(
                 *Memo1, heard, *m_prompts, QStringLiteral("聞こえた音を書いています…"));
+        });
+    m_practising = std::make_unique<practice::Practising>(*m_input, m_player->output(), *m_session,
+        *Memo1, *m_prompts, title(), [this](const practice::WrittenNote *note) {
+            SG1->setMarkedCell(
+                note ? listen::shownCell(*SG1, note->cell, note->keyMode) : std::nullopt);
         });
     connect(Memo1, &Memo::aboutToEdit, m_session.get(), &session::Session::aboutToEditScore);
     createMenus();
@@ -361,6 +369,19 @@ void TForm1::createPlayMenu()
     listen1->setCheckable(true);
     connect(m_listening.get(), &listen::Listening::stopped, listen1,
         [this] { listen1->setChecked(false); });
+
+    practice1 = addMenuItem(play, "practice1", QStringLiteral("練習(&Practice)"),
+        &TForm1::practice1Click, ScoreUse::LeavesText);
+    practice1->setCheckable(true);
+    connect(m_practising.get(), &practice::Practising::stopped, practice1,
+        [this] { practice1->setChecked(false); });
+    connect(m_practising.get(), &practice::Practising::failed, this, &TForm1::showMicrophoneReason);
+    // Escape ends a practice, as 停止 does; it is no shortcut otherwise.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setEnabled(false);
+    connect(escape, &QShortcut::activated, this,
+        [this] { run(ScoreUse::LeavesText, &TForm1::stop1Click); });
+    connect(practice1, &QAction::toggled, escape, &QShortcut::setEnabled);
 
     metronome1 = addMenuItem(play, "metronome1", QStringLiteral("メトロノーム(&Metronome)"),
         &TForm1::metronome1Click, ScoreUse::LeavesText);
@@ -646,6 +667,7 @@ void TForm1::play1Click()
 void TForm1::stop1Click()
 {
     m_player->stop();
+    m_practising->stop();
 }
 
 void TForm1::tempo1Click()
@@ -665,7 +687,20 @@ void TForm1::listen1Click()
         return;
     }
     showMicrophoneReason({});
+    m_practising->stop();
     m_listening->start();
+}
+
+void TForm1::practice1Click()
+{
+    if (!practice1->isChecked()) {
+        m_practising->stop();
+        return;
+    }
+    showMicrophoneReason({});
+    m_listening->stopAtOnce();
+    m_player->stop();
+    m_practising->start();
 }
 
 void TForm1::metronome1Click()

@@ -18,10 +18,12 @@
 // sound lives in its checked item.
 //
 // 聴いて書く (listen/listening) enters the notes played into the microphone as the clicks would,
-// without sounding them. Every command passes the session's edit gate before it runs, apart from
-// the few connected as leaving the score's text alone, and so do the keys, pastes and input
-// method commits that reach Memo1: the gate ends listening and playback before the score changes,
-// so a heard note's dashes always follow its token.
+// without sounding them; 練習 (practice/practising) judges them against the score's notes as the
+// player plays along. The two share the microphone: starting one ends the other. Every command
+// passes the session's edit gate before it runs, apart from the few connected as leaving the
+// score's text alone, and so do the keys, pastes and input method commits that reach Memo1: the
+// gate ends listening and playback before the score changes, so a heard note's dashes always follow
+// its token.
 #pragma once
 
 #include "app/tuneimport.h"
@@ -51,6 +53,9 @@ class Listening;
 }
 namespace play {
 class ScorePlayer;
+}
+namespace practice {
+class Practising;
 }
 namespace session {
 class Session;
@@ -105,6 +110,7 @@ public:
     void tempo1Click();
     void harpKey1Click(int semitones);
     void listen1Click();
+    void practice1Click();
     void metronome1Click();
     void concertPitch1Click();
     // Every attempt to close the window, logging off included, comes here first.
@@ -181,6 +187,7 @@ private:
     std::unique_ptr<play::ScorePlayer> m_player;
     std::unique_ptr<sound::SoundInput> m_input;
     std::unique_ptr<listen::Listening> m_listening;
+    std::unique_ptr<practice::Practising> m_practising;
     // The title and time of the tune imported into the score shown, for the exports; none for a
     // score typed or opened.
     std::optional<ImportedTuneFacts> m_importedTune;
@@ -208,5 +215,6 @@ private:
     QAction *clickSound1 = nullptr;
     QAction *noMicrophone1 = nullptr;
     QAction *listen1 = nullptr;
+    QAction *practice1 = nullptr;
     QAction *metronome1 = nullptr;
 };

@@ -29,7 +29,14 @@ one takes.
 
 The groups of figures: score (bench_score's five), startup (start-up and memory), import (the
 100,000-note file's ratio and the 200-note tune's milliseconds), idle, playback (underruns and
-drift), click, stop and listen (accuracy, note heard to mark, memory while listening).
+drift), click, stop, listen (accuracy, note heard to mark, memory while listening) and practice
+(the verdicts on performances with faults, and a note played to its token marked).
+
+The practice probes: one hears the table of performances with faults offline and judges them as
+practice does, and reports the written notes given their true verdict and, for the notes on their
+cells, how far the onset and pitch figures came from the truth; the other plays notes into "mic"
+along with 練習 and reports each note's time from its first sample at "mic" to its token coloured
+in the score, with the detector's window and hop, with every core busy as the listening probe.
 """
 import argparse
 import collections
@@ -42,7 +49,7 @@ import subprocess
 import sys
 import time
 
-GROUPS = ("score", "startup", "import", "idle", "playback", "click", "stop", "listen")
+GROUPS = ("score", "startup", "import", "idle", "playback", "click", "stop", "listen", "practice")
 # The buffers the click's floor tries, in milliseconds, smallest first.
 FLOOR_BUFFERS_MS = (2, 4, 6, 8, 12, 16, 23, 32, 46, 64, 92, 128)
 # The name of that client's stream (bench/tonestream.h), the one stream of the server that is not
@@ -199,6 +206,12 @@ def main():
                         help="the probe of the window's memory while it listens")
     parser.add_argument("--accuracy", required=True,
                         help="the probe that hears the rendered phrases offline")
+    parser.add_argument("--practice-accuracy", required=True,
+                        help="the probe that judges the performances with faults offline")
+    parser.add_argument("--practice-mark", required=True,
+                        help="the probe of the window practising along with notes played into mic")
+    parser.add_argument("--practised-notes", type=int, default=12,
+                        help="notes the practice probe plays in each run")
     parser.add_argument("--listened-notes", type=int, default=12,
                         help="notes the listening probe plays in each run")
     parser.add_argument("--server-log", required=True,
@@ -294,13 +307,26 @@ def main():
         print(f"  note heard to cell marked at rest: {len(resting['mark-ms'])} notes from"
               f" {min(resting['mark-ms']):.1f} to {max(resting['mark-ms']):.1f} ms, median"
               f" {statistics.median(resting['mark-ms']):.1f} ms", file=sys.stderr)
+    if "practice" in groups:
+        # The figures of practice; more of its probes add theirs here and in the busy part below.
+        judged = probe_marks(args.practice_accuracy)
+        right, verdicts = judged["verdicts-right"][0], judged["verdicts"][0]
+        print(f"  practice: {right:.0f} of {verdicts:.0f} written notes given their verdict;"
+              f" onset figures of {len(judged['onset-error-ms'])} notes off the truth by"
+              f" {max(judged['onset-error-ms']):.1f} ms at most, pitch figures by"
+              f" {max(judged['cents-error']):.1f} cents at most", file=sys.stderr)
+        at_least.append(("practice: judged right, %", 100 * right / verdicts, 99))
+        sound.append(("practice: timing, median error, ms",
+                      statistics.median(judged["onset-error-ms"]), 10))
+        sound.append(("practice: pitch, median error, cents",
+                      statistics.median(judged["cents-error"]), 5))
     if "idle" in groups:
         idle = probe_marks(args.idle, args.server_pid)
         print(f"  idle CPU: the program {idle['cpu-percent'][0]:.2f} % of a core, the sound"
               f" server {idle['server-cpu-percent'][0]:.2f} % over the same 30 s",
               file=sys.stderr)
         idle_figure = ("idle CPU with the sound ready, % of a core", idle["cpu-percent"][0], 0.5)
-    busy = groups & {"playback", "click", "stop", "listen"}
+    busy = groups & {"playback", "click", "stop", "listen", "practice"}
     with busy_cores() if busy else contextlib.nullcontext(0) as cores:
         if busy:
             print(f"  with {cores} busy loops running:", file=sys.stderr)
@@ -355,6 +381,13 @@ def main():
             figures.append(("note heard to cell marked", statistics.median(marks["mark-ms"]),
                             marks["floor-ms"][0], "ms", 1.5))
             print(f"  note heard to cell marked: {len(marks['mark-ms'])} notes from"
+                  f" {min(marks['mark-ms']):.1f} to {max(marks['mark-ms']):.1f} ms",
+                  file=sys.stderr)
+        if "practice" in groups:
+            marks = probe_marks(args.practice_mark, args.practised_notes)
+            figures.append(("practice: note played to token marked",
+                            statistics.median(marks["mark-ms"]), marks["floor-ms"][0], "ms", 1.5))
+            print(f"  note played to token marked: {len(marks['mark-ms'])} notes from"
                   f" {min(marks['mark-ms']):.1f} to {max(marks['mark-ms']):.1f} ms",
                   file=sys.stderr)
     if "idle" in groups:

@@ -7,6 +7,7 @@
 // score does not hold the notes played. (It holds a synth and a recording of its own, so its
 // memory is not the program's: bench/listen_memory.cpp measures that.)
 #include "bench/eventwait.h"
+#include "bench/micnotes.h"
 #include "bench/micplayer.h"
 #include "bench/sinkrecorder.h"
 #include "bench/soundwindow.h"
@@ -14,15 +15,10 @@
 #include "controls/stringgrid.h"
 #include "hearing/livelistening.h"
 #include "hearing/notehearing.h"
-#include "notation/scorereader.h"
-#include "sound/offlinerender.h"
-#include "sound/soundfont.h"
-#include "sound/synth.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,39 +66,6 @@ private:
     std::vector<Mark> m_marks;
 };
 
-std::vector<float> renderedNotes(const QString &score)
-{
-    const QStringList soundfonts = sound::systemSoundfonts();
-    if (soundfonts.isEmpty())
-        qFatal("no soundfont");
-    sound::Synth::Loaded loaded = sound::Synth::load(soundfonts.first());
-    if (!loaded.synth)
-        qFatal("no synth: %s", qPrintable(loaded.reason));
-    const notation::ScoreReading reading = notation::parseScore(score);
-    return sound::renderOffline(
-        *loaded.synth, sound::timeline(reading.notes, tempo, 0, reading.rests), 500);
-}
-
-// The first frame of each note in the recording: the first sample above `threshold` after at
-// least `quietFrames` below it.
-std::vector<std::int64_t> onsets(const std::vector<float> &samples)
-{
-    constexpr float threshold = 0.01f;
-    constexpr std::int64_t quietFrames = bench::SinkRecorder::sampleRate / 5;
-    std::vector<std::int64_t> found;
-    std::int64_t quiet = quietFrames;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (std::abs(samples[i]) < threshold) {
-            ++quiet;
-            continue;
-        }
-        if (quiet >= quietFrames)
-            found.push_back(std::int64_t(i));
-        quiet = 0;
-    }
-    return found;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -123,14 +86,14 @@ int main(int argc, char *argv[])
     bench::SinkRecorder recorder(bench::SinkRecorder::Start::Settled, "mic");
     MarkWatch watch(*grid);
     bench::startListening(*listen);
-    bench::playIntoMic(renderedNotes(score));
+    bench::playIntoMic(bench::renderedScore(score, tempo));
     bench::runEventsFor(500);
     listen->trigger();
     // The last note's length comes a moment after listening ends.
     bench::runEventsFor(800);
 
     const std::vector<float> samples = recorder.samples();
-    const std::vector<std::int64_t> starts = onsets(samples);
+    const std::vector<std::int64_t> starts = bench::noteStarts(samples);
     if (int(starts.size()) != notes)
         qFatal("heard %zu notes at mic, played %d", starts.size(), notes);
     for (int i = 0; i < notes; ++i) {

@@ -13,6 +13,9 @@ struct HeardNote {
     // second, mono.
     qint64 startFrame = 0;
     qint64 endFrame = 0;
+    // The pitch the note held, once any scoop or slide into it had settled, in cents from `key`
+    // (from -50 to 50): a bend held short of its key is sharp of it.
+    double cents = 0;
 
     friend bool operator==(const HeardNote &, const HeardNote &) = default;
 };

@@ -75,6 +75,26 @@ constexpr std::array attackShapes { AttackShape { 3, 3, 7 }, AttackShape { 2, 4,
 constexpr qint64 settleFrames = NoteHearing::sampleRate * 80 / 1000;
 // How far an onset may come before a change of pitch and still be its attack.
 constexpr qint64 onsetReachFrames = NoteHearing::windowFrames;
+// The hops within this many semitones of a note's key tell the pitch it held.
+constexpr double heldReach = 0.75;
+
+// The pitch `pitches` held about `key`, in cents from it: their median, each taken at the key's
+// octave, over those near the key. A slide into the note or a fall at its end passes through in a
+// few hops, and vibrato swings evenly about the pitch held.
+double heldCents(std::vector<float> pitches, int key)
+{
+    std::vector<float> near;
+    for (const float pitch : pitches) {
+        const double off = pitch - key - 12 * std::round((pitch - key) / 12);
+        if (std::abs(off) <= heldReach)
+            near.push_back(float(off));
+    }
+    if (near.empty())
+        return 0;
+    const auto middle = near.begin() + std::ptrdiff_t(near.size() / 2);
+    std::nth_element(near.begin(), middle, near.end());
+    return std::clamp(100 * double(*middle), -50.0, 50.0);
+}
 
 } // namespace
 
@@ -303,6 +323,8 @@ void NoteHearing::track(const Hop &hop)
         }
     }
     int key = keyOf(hop.pitch, hopStart);
+    if (m_playing)
+        m_note.pitches.push_back(float(hop.pitch));
     if (key == heardKey) {
         m_octaveHops = 0;
     } else if (m_octaveHops == 0 || heardKey != m_octaveKey) {
@@ -441,7 +463,7 @@ void NoteHearing::tell(Note note, qint64 endFrame)
     int key = longest->first;
     if (key == note.key && note.evenEnergy > octaveSplit * note.oddEnergy && key + 12 <= highestKey)
         key += 12;
-    m_events.heard(HeardNote { key, note.startFrame, endFrame });
+    m_events.heard(HeardNote { key, note.startFrame, endFrame, heldCents(note.pitches, key) });
 }
 
 void NoteHearing::say(int key)

@@ -88,6 +88,7 @@ private:
         std::map<int, qint64> heldFrames; // frames held at each key before that
         double evenEnergy = 0; // of the even and the odd partials over the hops at `key`
         double oddEnergy = 0;
+        std::vector<float> pitches; // of every hop with a sure pitch
     };
 
     void analyse();

@@ -2,8 +2,8 @@
 """Fails when a program folder includes a header from a folder it must not depend on.
 
 Folders depend downwards only: app on every folder below it; the feature folders (charts, score,
-files, play, listen, export, import) on session, controls, hearing, sound, notation, loader and
-text, never on one another; session, what the features share, on notation and text only; hearing,
+files, play, listen, practice, export, import) on session, controls, hearing, sound, notation,
+loader and text, never on one another; session, what the features share, on notation and text only; hearing,
 the engine's microphone side, on sound, notation, loader and text, and never the reverse; sound,
 the GUI-free engine, on notation, loader and text only; controls and notation on text; loader, the
 run-time loader of libraries, and text on nothing. tests/ and bench/ may include anything. Usage: check_includes.py TOP
@@ -12,7 +12,7 @@ import pathlib
 import re
 import sys
 
-FEATURES = {"charts", "score", "files", "play", "listen", "export", "import"}
+FEATURES = {"charts", "score", "files", "play", "listen", "practice", "export", "import"}
 BELOW_FEATURES = {"session", "controls", "hearing", "sound", "notation", "loader", "text"}
 ALLOWED = {
     "app": {"app"} | FEATURES | BELOW_FEATURES,

@@ -100,6 +100,12 @@ QList<Played> playedNotes(const Performance &performance)
             eighth = end;
         },
         [&](qsizetype i) { eighth += reading.rests[i].eighths; });
+    for (Played &note : played) {
+        note.startMs += note.playing.shiftMs;
+        note.endMs += note.playing.shiftMs;
+    }
+    for (qsizetype i = 0; i + 1 < played.size(); ++i)
+        played[i].endMs = std::min(played[i].endMs, played[i + 1].startMs);
     // A tongued note stops a little before the next one starts.
     for (qsizetype i = 0; i + 1 < played.size(); ++i) {
         if (played[i].endMs >= played[i + 1].startMs - 1)

@@ -42,6 +42,9 @@ struct Playing {
     double fadeMs = 0;
     QList<int> alsoSounding {}; // semitones from the note of the other holes sounding with it
     int velocity = 100;
+    // Played this much after its time, before it when negative: the note before ends where it
+    // starts, and it ends where the note after starts.
+    double shiftMs = 0;
 };
 
 // The room and the microphone.

@@ -37,11 +37,11 @@ public:
         return (steadyNs - m_startNs) * 441 / 10'000'000;
     }
 
-    // A note played from startMs to endMs of the input.
-    void hear(int key, int startMs, int endMs)
+    // A note played from startMs to endMs of the input, `cents` off its key.
+    void hear(int key, int startMs, int endMs, double cents = 0)
     {
         emit sounding(key);
-        emit noteHeard({ key, qint64(startMs) * 441 / 10, qint64(endMs) * 441 / 10 });
+        emit noteHeard({ key, qint64(startMs) * 441 / 10, qint64(endMs) * 441 / 10, cents });
         emit sounding(0);
     }
     void sound(int key) { emit sounding(key); }

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Plays a performance with known faults into a microphone of the test's own while the real program
+# practises its score, and checks the verdicts by the marks' colours in the score: a
+# PulseAudio server with the null sink "mic", whose monitor is the default source, and the program
+# on a virtual X server, driven with real clicks. The score is entered from the chart and read
+# back through the copy-all button and the X clipboard, the marks from a screenshot.
+#
+# Usage: practice_e2e.sh PROGRAM RENDER_PHRASE
+# Skips (77) only when a tool is missing or the server cannot start here.
+set -euo pipefail
+program=$1
+render_phrase=$2
+
+source "$(dirname "$0")/heard_program.sh"
+hear_program_setup "xclip pacat import convert" "$@"
+pactl load-module module-null-sink sink_name=mic >/dev/null
+pactl set-default-source mic.monitor
+
+# At tempo 100, the 再生 menu's at start, a quarter is 600 ms. The player plays the third note on
+# the next hole and leaves out the fourth.
+written=' ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)-- ソ(６:ふ)-- ミ(５:ふ)--'
+played=' ド(４:ふ)-- レ(４:す)-- ソ(６:ふ)-- 休-- ミ(５:ふ)--'
+"$render_phrase" "$played" 100 "$work/played.raw"
+
+start_program "$program"
+
+# The bottom panel is the last 80 pixels: the grid (2-pixel frame, 29 x 24 cells) at its left,
+# the button panel at x = 337 with the quarter-note button at (112, 28) and copy-all at (60, 52).
+panel=$((HEIGHT - 80))
+click_cell() {
+    xdotool mousemove --window "$window" $((2 + $1 * 29 + 14)) $((panel + 2 + $2 * 24 + 12)) click 1
+    sleep 0.3
+}
+click_quarter() {
+    xdotool mousemove --window "$window" $((337 + 112 + 11)) $((panel + 28 + 11)) click 1
+    sleep 0.3
+}
+score() {
+    xdotool mousemove --window "$window" $((337 + 60 + 24)) $((panel + 52 + 11)) click 1
+    sleep 0.5
+    xclip -o -selection clipboard | tr -d '\r'
+}
+for cell in "4 1" "4 2" "5 1" "6 1" "5 1"; do
+    click_cell $cell
+    click_quarter
+done
+entered=$(score)
+[ "$entered" = "$written" ] || { printf 'entered\n%s\nexpected\n%s\n' "$entered" "$written"; exit 1; }
+
+# 再生 > 練習: the eighth item of the menu while neither reason's item shows. Its count-in is a
+# bar, 2.4 s; the rendering starts with a second of silence, so it is played 1.4 s after the
+# click, give or take what the clicks take: practice follows a player who comes in a little late.
+xdotool mousemove --window "$window" 247 8 click 1
+sleep 0.5
+xdotool mousemove --window "$window" 288 162 click 1
+sleep 1.2
+pacat -d mic --raw --format=s16le --rate=44100 --channels=1 "$work/played.raw"
+# The passage ends a beat after its last note, and the result box comes up.
+sleep 2
+# The box says how many notes were on their cells. Its text cannot be copied here; OK closes it.
+xdotool key Return
+sleep 0.5
+# The marks left the score as it was.
+after=$(score)
+[ "$after" = "$written" ] || { printf 'the score now holds\n%s\n' "$after"; exit 1; }
+# A click below the text ends the selection copy-all made (moving the cursor changes nothing),
+# and the marks show: the colours of the tokens, left to right along the score's line, read from
+# a screenshot of the window, are its verdicts.
+xdotool mousemove --window "$window" 300 200 click 1
+sleep 0.5
+import -window "$window" "$work/marks.png"
+marks=$(convert "$work/marks.png" -crop "${WIDTH}x40+0+20" +repage txt:- | /usr/bin/python3 -c '
+import re, sys
+# right, close, wrong (practice/marks.cpp)
+colours = {(0xb4, 0xe6, 0xb4): "right", (0xff, 0xe0, 0x8c): "close", (0xff, 0xb4, 0xb4): "wrong"}
+rows = {}
+for line in sys.stdin:
+    m = re.match(r"(\d+),(\d+): \((\d+),(\d+),(\d+)", line)
+    if m:
+        x, y, r, g, b = map(int, m.groups())
+        rows.setdefault(y, {})[x] = colours.get((r, g, b))
+# The row with the most marked pixels runs above or below the glyphs, through every token.
+row = max(rows.values(), key=lambda row: sum(mark is not None for mark in row.values()))
+runs, last, gap = [], None, 0
+for x in sorted(row):
+    mark = row[x]
+    if mark is None:
+        gap += 1
+        continue
+    if mark != last or gap > 6:
+        runs.append(mark)
+    last, gap = mark, 0
+print(" ".join(runs))
+')
+echo "the tokens are marked: $marks"
+case $marks in
+"right right wrong wrong right" | "close close wrong wrong close" | "right close wrong wrong right" | \
+    "close right wrong wrong close" | "right right wrong wrong close" | "close close wrong wrong right" | \
+    "right close wrong wrong close" | "close right wrong wrong right") ;;
+*) echo "expected the third and fourth notes wrong, the others on their cells"; exit 1 ;;
+esac
+kill -0 "$program_pid" || { echo "the program has gone"; exit 1; }
