@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -330,6 +331,18 @@ void TForm1::createPlayMenu()
     addMenuItem(play, "play1", QStringLiteral("再生(&Play)"), &TForm1::play1Click);
     addMenuItem(
         play, "stop1", QStringLiteral("停止(&Stop)"), &TForm1::stop1Click, ScoreUse::LeavesText);
+    loop1 = addMenuItem(play, "loop1", QStringLiteral("繰り返し(&Loop)"), &TForm1::loop1Click,
+        ScoreUse::LeavesText);
+    loop1->setCheckable(true);
+    loop1->setChecked(m_session->isLoopOn());
+    connect(m_session.get(), &session::Session::loopChanged, loop1, &QAction::setChecked);
+    // Escape stops what plays, a loop above all, wherever the focus is in the window.
+    auto *stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stopKey->setObjectName(QStringLiteral("stopKey1"));
+    stopKey->setEnabled(false);
+    connect(stopKey, &QShortcut::activated, this,
+        [this] { run(ScoreUse::LeavesText, &TForm1::stop1Click); });
+    connect(m_player.get(), &play::ScorePlayer::playingChanged, stopKey, &QShortcut::setEnabled);
     clickSound1 = play->addAction(QStringLiteral("クリックで音を出す(&Click)"));
     clickSound1->setObjectName(QStringLiteral("clickSound1"));
     clickSound1->setCheckable(true);
@@ -646,6 +659,11 @@ void TForm1::play1Click()
 void TForm1::stop1Click()
 {
     m_player->stop();
+}
+
+void TForm1::loop1Click()
+{
+    m_session->setLoop(loop1->isChecked());
 }
 
 void TForm1::tempo1Click()

@@ -102,6 +102,7 @@ public:
     void Button2Click();
     void play1Click();
     void stop1Click();
+    void loop1Click();
     void tempo1Click();
     void harpKey1Click(int semitones);
     void listen1Click();
@@ -209,4 +210,5 @@ private:
     QAction *noMicrophone1 = nullptr;
     QAction *listen1 = nullptr;
     QAction *metronome1 = nullptr;
+    QAction *loop1 = nullptr;
 };
