@@ -25,6 +25,7 @@
 #include "notation/harmonicakey.h"
 #include "notation/marks.h"
 #include "play/scoreplayer.h"
+#include "practice/bendmeter.h"
 #include "score/editcommands.h"
 #include "score/entryplan.h"
 #include "score/notetoken.h"
@@ -331,18 +332,6 @@ void TForm1::createPlayMenu()
     addMenuItem(play, "play1", QStringLiteral("再生(&Play)"), &TForm1::play1Click);
     addMenuItem(
         play, "stop1", QStringLiteral("停止(&Stop)"), &TForm1::stop1Click, ScoreUse::LeavesText);
-    loop1 = addMenuItem(play, "loop1", QStringLiteral("繰り返し(&Loop)"), &TForm1::loop1Click,
-        ScoreUse::LeavesText);
-    loop1->setCheckable(true);
-    loop1->setChecked(m_session->isLoopOn());
-    connect(m_session.get(), &session::Session::loopChanged, loop1, &QAction::setChecked);
-    // Escape stops what plays, a loop above all, wherever the focus is in the window.
-    auto *stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    stopKey->setObjectName(QStringLiteral("stopKey1"));
-    stopKey->setEnabled(false);
-    connect(stopKey, &QShortcut::activated, this,
-        [this] { run(ScoreUse::LeavesText, &TForm1::stop1Click); });
-    connect(m_player.get(), &play::ScorePlayer::playingChanged, stopKey, &QShortcut::setEnabled);
     clickSound1 = play->addAction(QStringLiteral("クリックで音を出す(&Click)"));
     clickSound1->setObjectName(QStringLiteral("clickSound1"));
     clickSound1->setCheckable(true);
@@ -380,8 +369,22 @@ void TForm1::createPlayMenu()
     metronome1->setCheckable(true);
     metronome1->setChecked(m_session->isMetronomeOn());
     connect(m_session.get(), &session::Session::metronomeChanged, metronome1, &QAction::setChecked);
+    loop1 = addMenuItem(play, "loop1", QStringLiteral("繰り返し(&Loop)"), &TForm1::loop1Click,
+        ScoreUse::LeavesText);
+    loop1->setCheckable(true);
+    loop1->setChecked(m_session->isLoopOn());
+    connect(m_session.get(), &session::Session::loopChanged, loop1, &QAction::setChecked);
+    // Escape stops what plays, a loop above all, wherever the focus is in the window.
+    auto *stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stopKey->setObjectName(QStringLiteral("stopKey1"));
+    stopKey->setEnabled(false);
+    connect(stopKey, &QShortcut::activated, this,
+        [this] { run(ScoreUse::LeavesText, &TForm1::stop1Click); });
+    connect(m_player.get(), &play::ScorePlayer::playingChanged, stopKey, &QShortcut::setEnabled);
     addMenuItem(play, "concertPitch1", QStringLiteral("基準ピッチ(&A)..."),
         &TForm1::concertPitch1Click, ScoreUse::LeavesText);
+    addMenuItem(play, "bendMeter1", QStringLiteral("ベンドメーター(&Bend meter)..."),
+        &TForm1::bendMeter1Click, ScoreUse::LeavesText);
 }
 
 void TForm1::showSilenceReason()
@@ -664,6 +667,19 @@ void TForm1::stop1Click()
 void TForm1::loop1Click()
 {
     m_session->setLoop(loop1->isChecked());
+}
+
+void TForm1::bendMeter1Click()
+{
+    if (!m_bendMeter) {
+        m_bendMeter = std::make_unique<practice::BendMeter>(*m_input, *m_session, this);
+        m_bendMeter->adjustSize();
+        // Beside the window, where it leaves the score and the chart in view.
+        m_bendMeter->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
+    m_bendMeter->show();
+    m_bendMeter->raise();
+    m_bendMeter->activateWindow();
 }
 
 void TForm1::tempo1Click()

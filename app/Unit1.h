@@ -52,6 +52,9 @@ class Listening;
 namespace play {
 class ScorePlayer;
 }
+namespace practice {
+class BendMeter;
+}
 namespace session {
 class Session;
 }
@@ -103,6 +106,7 @@ public:
     void play1Click();
     void stop1Click();
     void loop1Click();
+    void bendMeter1Click();
     void tempo1Click();
     void harpKey1Click(int semitones);
     void listen1Click();
@@ -182,6 +186,8 @@ private:
     std::unique_ptr<play::ScorePlayer> m_player;
     std::unique_ptr<sound::SoundInput> m_input;
     std::unique_ptr<listen::Listening> m_listening;
+    // Made when first asked for, then shown again whenever it is asked for.
+    std::unique_ptr<practice::BendMeter> m_bendMeter;
     // The title and time of the tune imported into the score shown, for the exports; none for a
     // score typed or opened.
     std::optional<ImportedTuneFacts> m_importedTune;

@@ -156,9 +156,9 @@ void PlayMenuTest::menuBetweenKeyModeAndOther()
     for (QAction *action : m_window->control<QMenu>(u"P1"_s)->actions())
         items << (action->menu() ? action->menu()->objectName() : action->objectName());
     QCOMPARE(items,
-        QStringList({ u"noMicrophone1"_s, u"noSound1"_s, u"play1"_s, u"stop1"_s, u"loop1"_s,
-            u"clickSound1"_s, u"tempo1"_s, u"harpKey1"_s, u"listen1"_s, u"metronome1"_s,
-            u"concertPitch1"_s }));
+        QStringList({ u"noMicrophone1"_s, u"noSound1"_s, u"play1"_s, u"stop1"_s, u"clickSound1"_s,
+            u"tempo1"_s, u"harpKey1"_s, u"listen1"_s, u"metronome1"_s, u"loop1"_s,
+            u"concertPitch1"_s, u"bendMeter1"_s }));
     QVERIFY(m_window->control<QAction>(u"loop1"_s)->isCheckable());
     QVERIFY(!m_window->control<QAction>(u"loop1"_s)->isChecked());
     QVERIFY(!m_window->control<QAction>(u"noSound1"_s)->isVisible());

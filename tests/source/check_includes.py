@@ -2,7 +2,7 @@
 """Fails when a program folder includes a header from a folder it must not depend on.
 
 Folders depend downwards only: app on every folder below it; the feature folders (charts, score,
-files, play, listen, export, import) on session, controls, sound, notation and text, never on one
+files, play, listen, practice, export, import) on session, controls, sound, notation and text, never on one
 another; session, what the features share, on notation and text only; sound, the GUI-free engine,
 on notation and text only; controls and notation on text; text on nothing. tests/ and bench/ may include anything. Usage: check_includes.py TOP
 """
@@ -10,7 +10,7 @@ import pathlib
 import re
 import sys
 
-FEATURES = {"charts", "score", "files", "play", "listen", "export", "import"}
+FEATURES = {"charts", "score", "files", "play", "listen", "practice", "export", "import"}
 BELOW_FEATURES = {"session", "controls", "sound", "notation", "text"}
 ALLOWED = {
     "app": {"app"} | FEATURES | BELOW_FEATURES,
