@@ -27,9 +27,16 @@ the key ranking of a 1,000,000-note melody against ten of its tenths; the melody
 one-note tracks; and the slowest import of a tiny file of an absurd length, and the most memory
 one takes.
 
+The practice probes run with every core busy too: the loop probe plays a one-bar passage again
+and again with 繰り返し on and finds at the null sink, for each pass, the time from the end of the
+pass before to its first note, against the bar of count-in between them, and to its first
+count-in click; the meter probe plays pairs of notes legato into "mic" with the bend meter open
+and reports the time from each change of pitch to the meter naming the new cell.
+
 The groups of figures: score (bench_score's five), startup (start-up and memory), import (the
 100,000-note file's ratio and the 200-note tune's milliseconds), idle, playback (underruns and
-drift), click, stop and listen (accuracy, note heard to mark, memory while listening).
+drift), click, stop, listen (accuracy, note heard to mark, memory while listening) and practice
+(the loop's pass gap, the bend meter's latency).
 """
 import argparse
 import collections
@@ -42,7 +49,7 @@ import subprocess
 import sys
 import time
 
-GROUPS = ("score", "startup", "import", "idle", "playback", "click", "stop", "listen")
+GROUPS = ("score", "startup", "import", "idle", "playback", "click", "stop", "listen", "practice")
 # The buffers the click's floor tries, in milliseconds, smallest first.
 FLOOR_BUFFERS_MS = (2, 4, 6, 8, 12, 16, 23, 32, 46, 64, 92, 128)
 # The name of that client's stream (bench/tonestream.h), the one stream of the server that is not
@@ -199,6 +206,11 @@ def main():
                         help="the probe of the window's memory while it listens")
     parser.add_argument("--accuracy", required=True,
                         help="the probe that hears the rendered phrases offline")
+    parser.add_argument("--pass-gap", required=True,
+                        help="the probe of 繰り返し, playing a passage again and again")
+    parser.add_argument("--meter", required=True,
+                        help="the probe of the bend meter, hearing notes played into mic")
+    parser.add_argument("--passes", type=int, default=8, help="passes the loop probe plays")
     parser.add_argument("--listened-notes", type=int, default=12,
                         help="notes the listening probe plays in each run")
     parser.add_argument("--server-log", required=True,
@@ -300,7 +312,7 @@ def main():
               f" server {idle['server-cpu-percent'][0]:.2f} % over the same 30 s",
               file=sys.stderr)
         idle_figure = ("idle CPU with the sound ready, % of a core", idle["cpu-percent"][0], 0.5)
-    busy = groups & {"playback", "click", "stop", "listen"}
+    busy = groups & {"playback", "click", "stop", "listen", "practice"}
     with busy_cores() if busy else contextlib.nullcontext(0) as cores:
         if busy:
             print(f"  with {cores} busy loops running:", file=sys.stderr)
@@ -357,6 +369,27 @@ def main():
             print(f"  note heard to cell marked: {len(marks['mark-ms'])} notes from"
                   f" {min(marks['mark-ms']):.1f} to {max(marks['mark-ms']):.1f} ms",
                   file=sys.stderr)
+        if "practice" in groups:
+            loop = probe_marks(args.pass_gap, args.passes)
+            ratios, clicks = loop["gap-ratio"], loop["click-ms"]
+            print(f"  pass gap at {loop['tempo'][0]:.0f} quarter notes a minute:"
+                  f" {len(ratios)} passes from {min(ratios):.4f} to {max(ratios):.4f} bars,"
+                  f" median {statistics.median(ratios):.4f}; the first count-in click came"
+                  f" {min(clicks):.1f} to {max(clicks):.1f} ms after the end of the pass",
+                  file=sys.stderr)
+            sound.append(("pass gap, end of a pass to the next one's first note against the"
+                          " bar of count-in, worst pass", max(ratios), 1.05))
+            sound.append(("end of a pass to the next one's first count-in click, ms",
+                          round(statistics.median(clicks), 1), "for the record"))
+            meter = probe_marks(args.meter, args.listened_notes)
+            print(f"  meter latency: {len(meter['meter-ms'])} changes of pitch from"
+                  f" {min(meter['meter-ms']):.1f} to {max(meter['meter-ms']):.1f} ms, against the"
+                  f" detector's window and hop of {meter['floor-ms'][0]:.1f} ms;"
+                  f" {meter['updates-per-s'][0]:.0f} pitches a second reached the meter",
+                  file=sys.stderr)
+            sound.append(("meter latency, ms", round(statistics.median(meter["meter-ms"]), 1),
+                          "for the record"))
+            at_least.append(("meter updates a second", meter["updates-per-s"][0], 20))
     if "idle" in groups:
         sound.append(idle_figure)
     if "import" in groups:

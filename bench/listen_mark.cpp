@@ -9,6 +9,7 @@
 #include "bench/eventwait.h"
 #include "bench/micplayer.h"
 #include "bench/sinkrecorder.h"
+#include "bench/soundrisings.h"
 #include "bench/soundwindow.h"
 #include "controls/memo.h"
 #include "controls/stringgrid.h"
@@ -83,26 +84,6 @@ std::vector<float> renderedNotes(const QString &score)
         *loaded.synth, sound::timeline(reading.notes, tempo, 0, reading.rests), 500);
 }
 
-// The first frame of each note in the recording: the first sample above `threshold` after at
-// least `quietFrames` below it.
-std::vector<std::int64_t> onsets(const std::vector<float> &samples)
-{
-    constexpr float threshold = 0.01f;
-    constexpr std::int64_t quietFrames = bench::SinkRecorder::sampleRate / 5;
-    std::vector<std::int64_t> found;
-    std::int64_t quiet = quietFrames;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (std::abs(samples[i]) < threshold) {
-            ++quiet;
-            continue;
-        }
-        if (quiet >= quietFrames)
-            found.push_back(std::int64_t(i));
-        quiet = 0;
-    }
-    return found;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -130,7 +111,7 @@ int main(int argc, char *argv[])
     bench::runEventsFor(800);
 
     const std::vector<float> samples = recorder.samples();
-    const std::vector<std::int64_t> starts = onsets(samples);
+    const std::vector<std::int64_t> starts = bench::soundRisings(samples, 200);
     if (int(starts.size()) != notes)
         qFatal("heard %zu notes at mic, played %d", starts.size(), notes);
     for (int i = 0; i < notes; ++i) {
