@@ -1,15 +1,22 @@
 // The bend meter: what it reads of a pitch (the nearest cell in the harmonica's key, the cents off
 // it to 5, a bend's place between its unbent note and the bent note aimed at), the pitch stream
-// the hearing gives it, heard offline from a rendered slide into a bend, and its tool window
-// through the 再生 menu, fed by a scripted microphone.
+// the hearing gives it, heard offline from a rendered slide into a bend and live through a
+// microphone of a sound server of the test's own, and its tool window through the 再生 menu, fed
+// by a scripted microphone.
 #include "practice/bendmeter.h"
 #include "practice/meterreading.h"
+#include "session/session.h"
 #include "sound/aubiolibrary.h"
+#include "sound/livelistening.h"
 #include "sound/notehearing.h"
+#include "sound/steadyclock.h"
 #include "tests/support/formfixture.h"
 #include "tests/support/performances.h"
+#include "tests/support/soundserver.h"
 
 #include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
@@ -37,6 +44,19 @@ QString describe(const MeterReading &reading)
     return text;
 }
 
+// Hole 3's half step bend, played as a player plays it: from the unbent note, sliding down over
+// 400 ms, held 20 cents short, for two seconds.
+performances::Performance heldBend()
+{
+    performances::Performance bend;
+    bend.name = u"half step bend"_s;
+    bend.score = u" シb(３:すB)----"_s;
+    bend.soundfont = performances::soundfonts().constFirst();
+    bend.tempo = 60;
+    bend.every = performances::Playing { .slideCents = 80, .slideMs = 400, .heldCents = 20 };
+    return bend;
+}
+
 } // namespace
 
 class BendMeterTest : public QObject {
@@ -45,6 +65,7 @@ private slots:
     void readings_data();
     void readings();
     void followsASlideIntoABend();
+    void followsABendPlayedIntoTheMicrophone();
     void oneToolWindow();
     void windowShowsWhatIsHeard();
 };
@@ -96,21 +117,14 @@ void BendMeterTest::readings()
     QVERIFY(practice::readMeter(key, semitones) == expected);
 }
 
-// Hole 3's half step bend, played as a player plays it: from the unbent note, sliding down over
-// 400 ms, held 20 cents short. The hearing says a pitch on every hop; the meter's reading follows
-// the slide down and holds where the bend is held.
+// The hearing says a pitch on every hop of the held bend; the meter's reading follows the slide
+// down and holds where the bend is held.
 void BendMeterTest::followsASlideIntoABend()
 {
     const sound::AubioLibrary::Loaded aubio = sound::AubioLibrary::load();
     QVERIFY2(aubio.library, qPrintable(aubio.reason));
-    performances::Performance bend;
-    bend.name = u"half step bend"_s;
-    bend.score = u" シb(３:すB)----"_s;
-    bend.soundfont = performances::soundfonts().constFirst();
-    bend.tempo = 60;
-    bend.every = performances::Playing { .slideCents = 80, .slideMs = 400, .heldCents = 20 };
-    const std::optional<performances::Rendered> rendered = performances::render(bend);
-    QVERIFY2(rendered, qPrintable(u"cannot play "_s + bend.soundfont));
+    const std::optional<performances::Rendered> rendered = performances::render(heldBend());
+    QVERIFY2(rendered, "the FluidR3_GM soundfont must be installed for this test");
     const performances::PlayedNote played = rendered->notes.constFirst();
 
     std::vector<double> pitches;
@@ -145,6 +159,61 @@ void BendMeterTest::followsASlideIntoABend()
     }
     // The silence after the note has no pitch.
     QCOMPARE(pitches.back(), 0.0);
+}
+
+// The same bend played into a microphone of a sound server of the test's own, heard by the live
+// listening and shown by the meter as the GUI thread gets each pitch: the slide seen on its way
+// down, the bend held 20 cents short seen as such.
+void BendMeterTest::followsABendPlayedIntoTheMicrophone()
+{
+    const std::optional<performances::Rendered> rendered = performances::render(heldBend());
+    QVERIFY2(rendered, "the FluidR3_GM soundfont must be installed for this test");
+    QTemporaryDir dir;
+    SoundServer server(dir.filePath(u"server"_s));
+    QVERIFY2(server.start(), "pulseaudio must be installed and start for this test");
+    QVERIFY(server.addMicrophone());
+    QFile raw(dir.filePath(u"bend.raw"_s));
+    QVERIFY(raw.open(QIODevice::WriteOnly));
+    raw.write(reinterpret_cast<const char *>(rendered->samples.data()),
+        qint64(rendered->samples.size() * sizeof(float)));
+    raw.close();
+
+    sound::LiveListening listening;
+    session::Session session;
+    practice::BendMeter meter(listening, session);
+    QList<MeterReading> shown;
+    connect(&listening, &sound::SoundInput::pitchHeard, &meter, [&](double key) {
+        if (key > 0)
+            shown << meter.reading();
+    });
+    listening.start(440);
+    QTRY_VERIFY_WITH_TIMEOUT(listening.frameAt(sound::steadyNowNs()) > 0, 5000);
+    QProcess pacat;
+    pacat.start(QStandardPaths::findExecutable(u"pacat"_s),
+        { u"-d"_s, u"mic"_s, u"--raw"_s, u"--format=float32le"_s, u"--rate=44100"_s,
+            u"--channels=1"_s, raw.fileName() });
+    QVERIFY(pacat.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(pacat.state() == QProcess::NotRunning, 10000);
+    listening.stop();
+    QVERIFY(!shown.isEmpty());
+
+    // A stream, not a value now and then: the note sounds two seconds (how many a second reach
+    // the meter is the benchmark's to measure).
+    QVERIFY2(shown.size() >= 20, qPrintable(QString::number(shown.size())));
+    const auto held = [](const MeterReading &reading) {
+        return reading.cell == u"シb(３:すB)" && reading.bend
+            && std::abs(reading.bend->centsDown - 80) <= 5;
+    };
+    const auto firstHeld = std::find_if(shown.begin(), shown.end(), held);
+    QVERIFY(firstHeld != shown.end());
+    // On the way down: a reading of the bend not yet 60 cents deep came before it was held.
+    QVERIFY(std::any_of(shown.begin(), firstHeld,
+        [](const MeterReading &reading) { return reading.bend && reading.bend->centsDown < 60; }));
+    // Held: nearly every reading from then on, but for the note's last moment.
+    const qsizetype after = shown.end() - firstHeld;
+    const qsizetype heldReadings = std::count_if(firstHeld, shown.end(), held);
+    QVERIFY2(
+        heldReadings >= after * 9 / 10, qPrintable(u"%1 of %2"_s.arg(heldReadings).arg(after)));
 }
 
 void BendMeterTest::oneToolWindow()
