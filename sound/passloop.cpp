@@ -96,6 +96,11 @@ bool PassLoop::queuePass()
     }
     m_queuedUntilMs = events.constLast().atMs;
     m_marks.push_back({ m_queuedUntilMs, Mark::What::End, number });
+    if (pass->silent)
+        events.removeIf([](const SoundEvent &event) {
+            return event.kind == SoundEvent::Kind::NoteOn
+                || event.kind == SoundEvent::Kind::NoteOff;
+        });
     if (number == 0)
         m_output.play(events);
     else

@@ -34,6 +34,9 @@ public:
         // its notes and rests numbered as in the list it was made from.
         QList<SoundEvent> events;
         int tempo = notation::startTempo;
+        // The notes are followed and told but not sounded, as when the player plays them into
+        // the microphone: only the clicks are heard.
+        bool silent = false;
     };
     // Pass `pass` (from 0), or nothing when the loop is to end after the passes given so far.
     using PassSource = std::function<std::optional<Pass>(int pass)>;
@@ -79,8 +82,9 @@ private:
     SoundOutput &m_output;
     PassSource m_source;
     bool m_running = false;
-    int m_generation = 0; // counts the starts, so that a loop started again from a slot is told
-                          // by its own follower alone
+    // Counts the starts, so that a loop started again from one of its own slots is followed by
+    // the new start alone.
+    int m_generation = 0;
     bool m_lastQueued = false; // the source has no more passes
     int m_passesQueued = 0;
     double m_queuedUntilMs = 0; // where the next pass's count-in begins

@@ -46,6 +46,7 @@ private slots:
     void countedInIsABarAhead();
     void passes_data();
     void passes();
+    void silentPassSoundsOnlyItsClicks();
     void nothingToPlay();
 };
 
@@ -145,6 +146,35 @@ void PassLoopTest::passes()
     const QStringList ended = output.log;
     QTest::qWait(300);
     QCOMPARE(output.log, ended);
+}
+
+// A pass the player plays: its notes are told at their times, only the clicks and the rest's
+// events reach the output, and the next pass is still counted in where this one ends.
+void PassLoopTest::silentPassSoundsOnlyItsClicks()
+{
+    RecordingSound output;
+    PassLoop loop(output);
+    QStringList told;
+    connect(
+        &loop, &PassLoop::noteStarted, &loop, [&](int note) { told << u"note %1"_s.arg(note); });
+    connect(&loop, &PassLoop::countInStarted, &loop,
+        [&](int pass) { told << u"count-in %1"_s.arg(pass); });
+    loop.start([](int pass) -> std::optional<PassLoop::Pass> {
+        if (pass >= 2)
+            return std::nullopt;
+        PassLoop::Pass silent = twoNotes(300);
+        silent.silent = true;
+        return silent;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!loop.isRunning(), 5000);
+    QCOMPARE(told,
+        QStringList({ u"count-in 0"_s, u"note 0"_s, u"note 1"_s, u"count-in 1"_s, u"note 0"_s,
+            u"note 1"_s }));
+    QCOMPARE(output.log,
+        QStringList({ u"click at 0"_s, u"click at 200"_s, u"click at 400"_s, u"click at 600"_s,
+            u"rest at 1000"_s, u"rest end at 1100"_s, u"next"_s, u"click at 1100"_s,
+            u"click at 1300"_s, u"click at 1500"_s, u"click at 1700"_s, u"rest at 2100"_s,
+            u"rest end at 2200"_s }));
 }
 
 void PassLoopTest::nothingToPlay()
