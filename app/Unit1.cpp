@@ -27,6 +27,7 @@
 #include "notation/harmonicakey.h"
 #include "notation/marks.h"
 #include "play/scoreplayer.h"
+#include "practice/bendmeter.h"
 #include "practice/practising.h"
 #include "score/editcommands.h"
 #include "score/entryplan.h"
@@ -376,20 +377,31 @@ void TForm1::createPlayMenu()
     connect(m_practising.get(), &practice::Practising::stopped, practice1,
         [this] { practice1->setChecked(false); });
     connect(m_practising.get(), &practice::Practising::failed, this, &TForm1::showMicrophoneReason);
-    // Escape ends a practice, as 停止 does; it is no shortcut otherwise.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setEnabled(false);
-    connect(escape, &QShortcut::activated, this,
-        [this] { run(ScoreUse::LeavesText, &TForm1::stop1Click); });
-    connect(practice1, &QAction::toggled, escape, &QShortcut::setEnabled);
-
     metronome1 = addMenuItem(play, "metronome1", QStringLiteral("メトロノーム(&Metronome)"),
         &TForm1::metronome1Click, ScoreUse::LeavesText);
     metronome1->setCheckable(true);
     metronome1->setChecked(m_session->isMetronomeOn());
     connect(m_session.get(), &session::Session::metronomeChanged, metronome1, &QAction::setChecked);
+    loop1 = addMenuItem(play, "loop1", QStringLiteral("繰り返し(&Loop)"), &TForm1::loop1Click,
+        ScoreUse::LeavesText);
+    loop1->setCheckable(true);
+    loop1->setChecked(m_session->isLoopOn());
+    connect(m_session.get(), &session::Session::loopChanged, loop1, &QAction::setChecked);
+    // Escape stops what plays or practises, a loop above all, wherever the focus is in the
+    // window, as 停止 does; it is no shortcut otherwise, so that it reaches the controls.
+    auto *stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stopKey->setObjectName(QStringLiteral("stopKey1"));
+    stopKey->setEnabled(false);
+    connect(stopKey, &QShortcut::activated, this,
+        [this] { run(ScoreUse::LeavesText, &TForm1::stop1Click); });
+    const auto enableStopKey
+        = [this, stopKey] { stopKey->setEnabled(m_player->isPlaying() || practice1->isChecked()); };
+    connect(m_player.get(), &play::ScorePlayer::playingChanged, stopKey, enableStopKey);
+    connect(practice1, &QAction::toggled, stopKey, enableStopKey);
     addMenuItem(play, "concertPitch1", QStringLiteral("基準ピッチ(&A)..."),
         &TForm1::concertPitch1Click, ScoreUse::LeavesText);
+    addMenuItem(play, "bendMeter1", QStringLiteral("ベンドメーター(&Bend meter)..."),
+        &TForm1::bendMeter1Click, ScoreUse::LeavesText);
 }
 
 void TForm1::showSilenceReason()
@@ -668,6 +680,24 @@ void TForm1::stop1Click()
 {
     m_player->stop();
     m_practising->stop();
+}
+
+void TForm1::loop1Click()
+{
+    m_session->setLoop(loop1->isChecked());
+}
+
+void TForm1::bendMeter1Click()
+{
+    if (!m_bendMeter) {
+        m_bendMeter = std::make_unique<practice::BendMeter>(*m_input, *m_session, this);
+        m_bendMeter->adjustSize();
+        // Beside the window, where it leaves the score and the chart in view.
+        m_bendMeter->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
+    m_bendMeter->show();
+    m_bendMeter->raise();
+    m_bendMeter->activateWindow();
 }
 
 void TForm1::tempo1Click()

@@ -56,7 +56,8 @@ class ScorePlayer;
 }
 namespace practice {
 class Practising;
-}
+class BendMeter;
+} // namespace practice
 namespace session {
 class Session;
 }
@@ -107,6 +108,8 @@ public:
     void Button2Click();
     void play1Click();
     void stop1Click();
+    void loop1Click();
+    void bendMeter1Click();
     void tempo1Click();
     void harpKey1Click(int semitones);
     void listen1Click();
@@ -188,6 +191,8 @@ private:
     std::unique_ptr<sound::SoundInput> m_input;
     std::unique_ptr<listen::Listening> m_listening;
     std::unique_ptr<practice::Practising> m_practising;
+    // Made when first asked for, then shown again whenever it is asked for.
+    std::unique_ptr<practice::BendMeter> m_bendMeter;
     // The title and time of the tune imported into the score shown, for the exports; none for a
     // score typed or opened.
     std::optional<ImportedTuneFacts> m_importedTune;
@@ -217,4 +222,5 @@ private:
     QAction *listen1 = nullptr;
     QAction *practice1 = nullptr;
     QAction *metronome1 = nullptr;
+    QAction *loop1 = nullptr;
 };

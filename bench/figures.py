@@ -30,13 +30,20 @@ one takes.
 The groups of figures: score (bench_score's five), startup (start-up and memory), import (the
 100,000-note file's ratio and the 200-note tune's milliseconds), idle, playback (underruns and
 drift), click, stop, listen (accuracy, note heard to mark, memory while listening) and practice
-(the verdicts on performances with faults, and a note played to its token marked).
+(the verdicts on performances with faults, a note played to its token marked, the loop's pass
+gap and the bend meter's latency).
 
 The practice probes: one hears the table of performances with faults offline and judges them as
 practice does, and reports the written notes given their true verdict and, for the notes on their
 cells, how far the onset and pitch figures came from the truth; the other plays notes into "mic"
 along with 練習 and reports each note's time from its first sample at "mic" to its token coloured
 in the score, with the detector's window and hop, with every core busy as the listening probe.
+
+The loop probe, with every core busy too, plays a one-bar passage again
+and again with 繰り返し on and finds at the null sink, for each pass, the time from the end of the
+pass before to its first note, against the bar of count-in between them, and to its first
+count-in click; the meter probe plays pairs of notes legato into "mic" with the bend meter open
+and reports the time from each change of pitch to the meter naming the new cell.
 """
 import argparse
 import collections
@@ -212,6 +219,11 @@ def main():
                         help="the probe of the window practising along with notes played into mic")
     parser.add_argument("--practised-notes", type=int, default=12,
                         help="notes the practice probe plays in each run")
+    parser.add_argument("--pass-gap", required=True,
+                        help="the probe of 繰り返し, playing a passage again and again")
+    parser.add_argument("--meter", required=True,
+                        help="the probe of the bend meter, hearing notes played into mic")
+    parser.add_argument("--passes", type=int, default=8, help="passes the loop probe plays")
     parser.add_argument("--listened-notes", type=int, default=12,
                         help="notes the listening probe plays in each run")
     parser.add_argument("--server-log", required=True,
@@ -390,6 +402,26 @@ def main():
             print(f"  note played to token marked: {len(marks['mark-ms'])} notes from"
                   f" {min(marks['mark-ms']):.1f} to {max(marks['mark-ms']):.1f} ms",
                   file=sys.stderr)
+            loop = probe_marks(args.pass_gap, args.passes)
+            ratios, clicks = loop["gap-ratio"], loop["click-ms"]
+            print(f"  pass gap at {loop['tempo'][0]:.0f} quarter notes a minute:"
+                  f" {len(ratios)} passes from {min(ratios):.4f} to {max(ratios):.4f} bars,"
+                  f" median {statistics.median(ratios):.4f}; the first count-in click came"
+                  f" {min(clicks):.1f} to {max(clicks):.1f} ms after the end of the pass",
+                  file=sys.stderr)
+            sound.append(("pass gap, end of a pass to the next one's first note against the"
+                          " bar of count-in, worst pass", max(ratios), 1.05))
+            sound.append(("end of a pass to the next one's first count-in click, ms",
+                          round(statistics.median(clicks), 1), "for the record"))
+            meter = probe_marks(args.meter, args.listened_notes)
+            print(f"  meter latency: {len(meter['meter-ms'])} changes of pitch from"
+                  f" {min(meter['meter-ms']):.1f} to {max(meter['meter-ms']):.1f} ms, against the"
+                  f" detector's window and hop of {meter['floor-ms'][0]:.1f} ms;"
+                  f" {meter['updates-per-s'][0]:.0f} pitches a second reached the meter",
+                  file=sys.stderr)
+            sound.append(("meter latency, ms", round(statistics.median(meter["meter-ms"]), 1),
+                          "for the record"))
+            at_least.append(("meter updates a second", meter["updates-per-s"][0], 20))
     if "idle" in groups:
         sound.append(idle_figure)
     if "import" in groups:

@@ -8,6 +8,7 @@
 #include "bench/micnotes.h"
 #include "bench/micplayer.h"
 #include "bench/sinkrecorder.h"
+#include "bench/soundrisings.h"
 #include "bench/soundwindow.h"
 #include "controls/memo.h"
 #include "hearing/livelistening.h"
@@ -107,7 +108,7 @@ int main(int argc, char *argv[])
         practise->trigger();
 
     const std::vector<float> samples = recorder.samples();
-    const std::vector<std::int64_t> starts = bench::noteStarts(samples);
+    const std::vector<std::int64_t> starts = bench::soundRisings(samples, 200);
     if (int(starts.size()) != notes)
         qFatal("heard %zu notes at mic, played %d", starts.size(), notes);
     for (int i = 0; i < notes; ++i) {

@@ -5,6 +5,7 @@
 #include "sound/steadyclock.h"
 
 #include <array>
+#include <utility>
 
 namespace sound {
 
@@ -89,6 +90,10 @@ void LiveListening::startRun(int run, double concertPitch)
     heard.heard = [this, run](const HeardNote &note) {
         take(run, true, [this, note] { emit noteHeard(note); });
     };
+    heard.pitch = [this, run, hops = 0](double pitch) mutable {
+        if (++hops % pitchHops == 0)
+            takePitch(run, pitch);
+    };
     next->hearing = std::make_unique<NoteHearing>(*m_aubio, concertPitch, std::move(heard));
     // Called on the server's thread, which never waits for the hearing.
     WorkThread *thread = m_thread.get();
@@ -147,6 +152,26 @@ void LiveListening::take(int run, bool final, std::function<void()> say)
         // After a stop, only the last note of the run still comes.
         if (run == m_runNumber && (m_listening || final))
             say();
+    });
+}
+
+void LiveListening::takePitch(int run, double pitch)
+{
+    {
+        const std::lock_guard lock(m_heardMutex);
+        m_latestPitch = pitch;
+        if (std::exchange(m_pitchQueued, true))
+            return;
+    }
+    handOver([this, run] {
+        double latest = 0;
+        {
+            const std::lock_guard lock(m_heardMutex);
+            latest = m_latestPitch;
+            m_pitchQueued = false;
+        }
+        if (run == m_runNumber && m_listening)
+            emit pitchHeard(latest);
     });
 }
 

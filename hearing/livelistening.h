@@ -5,6 +5,9 @@
 // listening thread takes it from there and feeds the hearing, and what it hears reaches the GUI
 // thread as queued signals.
 //
+// The pitch heard is handed over every pitchHops hops of the hearing, about 86 times a second,
+// the latest one only.
+//
 // Each start is a run with a number of its own: whatever a run says after the next has started,
 // or after it failed, is dropped.
 #pragma once
@@ -37,6 +40,8 @@ public:
     qint64 frameAt(qint64 steadyNs) const override;
     void handOverHeard() override;
 
+    static constexpr int pitchHops = 2;
+
 private:
     // The listening thread's own.
     struct Run;
@@ -47,6 +52,9 @@ private:
     // From the listening thread: what run `run` heard, queued for the GUI thread, where it is said
     // if that run is still the latest.
     void take(int run, bool final, std::function<void()> say);
+    // From the input thread: the pitch run `run` hears now. Only the latest is handed over: a GUI
+    // thread that falls behind gets no backlog of pitches already gone.
+    void takePitch(int run, double pitch);
     // Queues `say` for the GUI thread, which runs it at the next hand-over.
     void handOver(std::function<void()> say);
     void fail(int run, const QString &reason);
@@ -70,6 +78,8 @@ private:
     // run is still the one to say it.
     std::mutex m_heardMutex;
     std::deque<std::function<void()>> m_heard;
+    double m_latestPitch = 0;
+    bool m_pitchQueued = false;
 
     // The input's clock: frames heard, and when the latest came on the steady clock.
     mutable std::mutex m_clockMutex;

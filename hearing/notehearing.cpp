@@ -178,6 +178,16 @@ void NoteHearing::analyse()
     m_history[std::size_t(m_hops % int(m_history.size()))] = hop;
     ++m_hops;
     track(hop);
+    if (m_events.pitch)
+        m_events.pitch(shownPitch(hop));
+}
+
+double NoteHearing::shownPitch(const Hop &hop) const
+{
+    if (hop.pitch == 0 || !m_playing)
+        return hop.pitch;
+    const double octaves = std::round((double(m_note.key) - hop.pitch) / 12);
+    return hop.pitch + 12 * octaves;
 }
 
 double NoteHearing::differenceAt(double lag) const

@@ -4,6 +4,7 @@
 //   samples -> hops of hopFrames -> pitch (YIN over windowFrames), level, onsets
 //           -> sounding(key) as soon as two hops agree, sounding(0) when the sound stops
 //           -> heard(note) once per note, when it ends
+//           -> pitch(fractional key) on every hop, for a meter
 //
 // What makes a new note: sound after silence; a jump to another pitch, or an attack (an onset
 // after a sharp dip in the level) on the same pitch. What does not: vibrato, and a slide, whose
@@ -58,6 +59,10 @@ public:
         std::function<void(int key)> sounding;
         // A note that has ended.
         std::function<void(const HeardNote &)> heard;
+        // The pitch of each hop, as a fractional MIDI key at the concert pitch, for a meter to
+        // show: folded onto the octave of the note being played when the detector heard it an
+        // octave off; 0 for a hop of silence or of no sure pitch.
+        std::function<void(double pitch)> pitch = {};
     };
 
     NoteHearing(const AubioLibrary &aubio, double concertPitch, Events events);
@@ -110,6 +115,8 @@ private:
     // Tells `note`, ending at `endFrame`, if it is long enough to be a note.
     void tell(Note note, qint64 endFrame);
     void say(int key);
+    // The pitch of `hop` as Events::pitch tells it.
+    double shownPitch(const Hop &hop) const;
     // Where the sound now heard began: the hops back from the latest that are about as loud, not
     // before `notBefore`.
     qint64 attackStart(qint64 notBefore) const;

@@ -31,6 +31,10 @@ signals:
     void sounding(int key);
     // A note that has ended.
     void noteHeard(sound::HeardNote note);
+    // The pitch heard now, as a fractional MIDI key at the concert pitch (A4 = 69.0 sounds at the
+    // concert pitch), several dozen times a second while listening; 0 for silence, or a sound
+    // of no clear pitch.
+    void pitchHeard(double key);
     // Listening cannot go on, and why, in Japanese; the input has stopped.
     void failed(QString reason);
 };

@@ -40,7 +40,8 @@ bool sameCharacters(QTextDocument &document, int position, int length, const QSt
 ScorePlayer::ScorePlayer(std::unique_ptr<SoundOutput> output, session::Session &session, Memo &memo,
     UserPrompts &prompts, QString caption, QObject *parent)
     : QObject(parent), m_output(std::move(output)), m_session(session), m_memo(memo),
-      m_prompts(prompts), m_caption(std::move(caption)), m_playback(*m_output), m_preview(*m_output)
+      m_prompts(prompts), m_caption(std::move(caption)), m_playback(*m_output), m_loop(*m_output),
+      m_preview(*m_output)
 {
     m_output->setConcertPitch(m_session.concertPitch());
     connect(&m_session, &session::Session::concertPitchChanged, this,
@@ -49,9 +50,22 @@ ScorePlayer::ScorePlayer(std::unique_ptr<SoundOutput> output, session::Session &
     connect(&m_playback, &Playback::noteStarted, this, &ScorePlayer::showNote);
     connect(&m_playback, &Playback::restStarted, this,
         [this](int rest) { showPlaying(m_memo, m_playingRests[rest].span); });
-    connect(&m_playback, &Playback::finished, this, [this] {
+    const auto finished = [this] {
         m_playedText.clear();
         clearPlaying(m_memo);
+        emit playingChanged(false);
+    };
+    connect(&m_playback, &Playback::finished, this, finished);
+    connect(&m_loop, &sound::PassLoop::noteStarted, this, &ScorePlayer::showNote);
+    connect(&m_loop, &sound::PassLoop::restStarted, this,
+        [this](int rest) { showPlaying(m_memo, m_playingRests[rest].span); });
+    // The last pass's marks go as the next pass is counted in.
+    connect(&m_loop, &sound::PassLoop::countInStarted, this, [this] { clearPlaying(m_memo); });
+    connect(&m_loop, &sound::PassLoop::finished, this, finished);
+    // Turned off, the loop ends at once.
+    connect(&m_session, &session::Session::loopChanged, this, [this](bool on) {
+        if (!on)
+            m_loop.stop();
     });
     connect(
         m_memo.document(), &QTextDocument::contentsChange, this, &ScorePlayer::stopOnTextChange);
@@ -84,14 +98,14 @@ void ScorePlayer::play()
     const notation::ScoreReading &range = *read;
     m_playing = range.notes;
     m_playingRests = range.rests;
-    const int tempo = m_session.tempo();
-    QList<sound::SoundEvent> events
-        = timeline(m_playing, tempo, m_session.semitones(), m_playingRests);
-    if (m_session.isMetronomeOn())
-        events = sound::withMetronomeClicks(events, tempo);
-    m_playback.start(std::move(events));
-    if (m_playback.isPlaying())
+    if (m_session.isLoopOn())
+        m_loop.start([this](int) { return std::optional(playedPass()); });
+    else
+        m_playback.start(playedPass().events);
+    if (isPlaying()) {
         m_playedText = m_memo.document()->toRawText();
+        emit playingChanged(true);
+    }
     if (!range.problems.isEmpty())
         m_prompts.inform(m_caption, problemMessage(range.problems.constFirst()));
 }
@@ -99,11 +113,22 @@ void ScorePlayer::play()
 void ScorePlayer::stop()
 {
     m_playback.stop();
+    m_loop.stop();
+}
+
+sound::PassLoop::Pass ScorePlayer::playedPass() const
+{
+    const int tempo = m_session.tempo();
+    QList<sound::SoundEvent> events
+        = timeline(m_playing, tempo, m_session.semitones(), m_playingRests);
+    if (m_session.isMetronomeOn())
+        events = sound::withMetronomeClicks(events, tempo);
+    return { std::move(events), tempo };
 }
 
 void ScorePlayer::stopOnTextChange(int position, int charsRemoved, int charsAdded)
 {
-    if (!m_playback.isPlaying())
+    if (!isPlaying())
         return;
     QTextDocument &document = *m_memo.document();
     const bool sameLength

@@ -58,6 +58,14 @@ void Session::setMetronome(bool on)
     emit metronomeChanged(m_metronome);
 }
 
+void Session::setLoop(bool on)
+{
+    if (on == m_loop)
+        return;
+    m_loop = on;
+    emit loopChanged(m_loop);
+}
+
 void Session::aboutToEditScore()
 {
     if (m_passingGate)

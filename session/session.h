@@ -1,7 +1,8 @@
 // The session the features share while the program runs: the tempo, the harmonica key, the
 // concert pitch and the metronome switch, which playback, listening, the exports and the import
-// all use, and the gate every edit of the score passes. The window owns one and hands it to them.
-// Nothing is stored: each setting starts as the program starts.
+// all use, the loop switch of playback and practice, and the gate every edit of the score passes.
+// The window owns one and hands it to them. Nothing is stored: each setting starts as the program
+// starts.
 //
 // Each setting is kept within its range and says each change in one signal; setting a value it
 // already has says nothing. What the window's controls hold (the chart in the grid, the key mode
@@ -45,6 +46,11 @@ public:
     bool isMetronomeOn() const { return m_metronome; }
     void setMetronome(bool on);
 
+    // Whether 再生 (and practice) go through the passage again and again, a bar of count-in
+    // before each pass (sound/passloop.h), until stopped.
+    bool isLoopOn() const { return m_loop; }
+    void setLoop(bool on);
+
     // Ends, through scoreEditing(), what an edit of the score must end first.
     void aboutToEditScore();
 
@@ -53,6 +59,7 @@ signals:
     void semitonesChanged(int semitones);
     void concertPitchChanged(double hz);
     void metronomeChanged(bool on);
+    void loopChanged(bool on);
     // The score's text is about to change.
     void scoreEditing();
 
@@ -61,6 +68,7 @@ private:
     int m_semitones = 0;
     double m_concertPitch = notation::standardConcertPitch;
     bool m_metronome = false;
+    bool m_loop = false;
     bool m_passingGate = false;
 };
 

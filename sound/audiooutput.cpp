@@ -84,6 +84,12 @@ void AudioOutput::play(const QList<SoundEvent> &events)
     wake();
 }
 
+void AudioOutput::playNext(const QList<SoundEvent> &events)
+{
+    m_scheduler.playNext(events);
+    wake();
+}
+
 void AudioOutput::silence()
 {
     m_scheduler.silence();
@@ -127,7 +133,9 @@ void AudioOutput::onWake(pa_mainloop_api *, pa_io_event *, int fd, pa_io_event_f
     const bool queued = output->m_scheduler.takeQueued();
     const bool retryAsked = output->m_retryAsked.exchange(false);
     if (output->m_ready) {
-        if (queued)
+        // Events that follow what plays are rendered in turn; a stream that has rested since
+        // starts again from the server's read position.
+        if (queued || (output->m_corked && !output->m_scheduler.isIdle()))
             output->rewrite();
     } else if (queued || retryAsked) {
         output->retryIfDue();

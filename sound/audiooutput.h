@@ -52,6 +52,9 @@ public:
 
     // From any thread. Plays `events` from now, in place of what was still to play.
     void play(const QList<SoundEvent> &events);
+    // From any thread. Plays `events` after those of the latest play(), timed from its start
+    // (NoteScheduler::playNext); the sound already queued at the server stays as it is.
+    void playNext(const QList<SoundEvent> &events);
     // From any thread. Drops what was still to play and silences every note at once.
     void silence();
     // Why nothing can be heard now, in Japanese; empty while the output works.

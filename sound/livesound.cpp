@@ -4,6 +4,7 @@
 #include "sound/synth.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace sound {
 
@@ -106,9 +107,21 @@ void LiveSound::play(const QList<SoundEvent> &events)
     // Played even while the output has a problem: a server that is back hears it, and one that
     // went away is looked for again.
     m_output->play(events);
+    m_sincePlay.start();
     m_playingUntil.setRemainingTime(events.isEmpty() ? 0 : qint64(events.last().atMs));
     m_watch.start();
     checkOutput();
+}
+
+void LiveSound::playNext(const QList<SoundEvent> &events)
+{
+    if (!m_output || events.isEmpty())
+        return;
+    m_output->playNext(events);
+    if (m_sincePlay.isValid())
+        m_playingUntil.setRemainingTime(
+            std::max<qint64>(0, qint64(events.last().atMs) - m_sincePlay.elapsed()));
+    m_watch.start();
 }
 
 void LiveSound::silence()

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -41,6 +42,7 @@ public:
     bool isReady() const { return m_output && m_reason.isEmpty(); }
 
     void play(const QList<SoundEvent> &events) override;
+    void playNext(const QList<SoundEvent> &events) override;
     void silence() override;
     QString silenceReason() const override;
     void retry() override;
@@ -70,6 +72,7 @@ private:
     // Checks the output while a score plays, and while it has a problem, until it has none.
     QTimer m_watch;
     QDeadlineTimer m_playingUntil;
+    QElapsedTimer m_sincePlay; // since the latest play(), whose clock playNext() keeps
 };
 
 } // namespace sound

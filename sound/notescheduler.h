@@ -24,11 +24,17 @@ public:
     // Plays `events` from the next frame rendered after they are taken, in place of what was still
     // to play.
     void play(const QList<SoundEvent> &events);
+    // Plays `events` after those of the latest play(), timed from where that one started, as if
+    // they had been part of it: a score played again and again keeps its time to the frame
+    // however late each pass is queued. Dropped when a silence came after that play().
+    void playNext(const QList<SoundEvent> &events);
     // Drops what was still to play and silences every note at once, once taken.
     void silence();
 
-    // The renderer's thread: applies what play() and silence() queued, in their order; true when
-    // anything was queued.
+    // The renderer's thread: applies what play(), playNext() and silence() queued, in their
+    // order; true when what plays from the next frame changed at once (a play or a silence), so
+    // that the sound already rendered ahead must be rendered again. Events that only follow those
+    // still to play change nothing already rendered.
     bool takeQueued();
     // The renderer's thread: applies the events due at the next frame and returns how many frames
     // can be rendered before the next event, at most `frames`; the caller renders that many, and
@@ -43,11 +49,14 @@ private:
         SoundEvent::Kind kind;
         int key;
     };
-    // A score to play, its frames counted from where it starts; or a silence, with no events.
+    // A score to play, its frames counted from where it starts; events to follow it, counted
+    // from the same start; or a silence, with no events.
+    enum class Queue { Play, Next, Silence };
     struct Queued {
-        bool silence;
+        Queue what;
         std::vector<Due> due;
     };
+    static std::vector<Due> framesOf(const QList<SoundEvent> &events);
 
     Synth &m_synth;
     std::mutex m_queueMutex; // guards m_queued alone
@@ -55,6 +64,8 @@ private:
 
     // The renderer's own.
     qint64 m_frame = 0; // the next frame to be rendered
+    qint64 m_startFrame = 0; // where the score playing started
+    bool m_following = false; // whether events may still follow the score playing
     std::vector<Due> m_due;
     std::size_t m_next = 0; // the first of m_due not yet applied
 };

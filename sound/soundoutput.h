@@ -16,6 +16,10 @@ public:
     // Plays `events` from now, each at its time by the output's own clock, in place of what was
     // still to play.
     virtual void play(const QList<SoundEvent> &events) = 0;
+    // Plays `events` after those of the latest play(), timed from where it started, as if they
+    // had been part of it, so that a passage played again and again keeps its beat from one pass
+    // to the next; nothing after a silence(). An output that keeps no time plays nothing of them.
+    virtual void playNext(const QList<SoundEvent> &events) { Q_UNUSED(events); }
     // Drops what was still to play and silences every sounding note at once.
     virtual void silence() = 0;
     // Why nothing can be heard, in Japanese; empty while the sound works or is still loading.

@@ -81,6 +81,8 @@ private slots:
     void startsAtTheNextFrame_data();
     void startsAtTheNextFrame();
     void restartPlaysTheNewScoreAlone();
+    void nextPassKeepsTheBeat_data();
+    void nextPassKeepsTheBeat();
     void playAndStopWhileAnotherThreadRenders();
 
 private:
@@ -170,6 +172,56 @@ void NoteSchedulerTest::restartPlaysTheNewScoreAlone()
     // Nothing of the first score, not even its note at 400 ms, once the tune has faded.
     const std::vector<float> rest = renderPulls(*synth, scheduler, framesOf(800), requestFrames);
     QCOMPARE(loudest(rest), 0.0f);
+}
+
+void NoteSchedulerTest::nextPassKeepsTheBeat_data()
+{
+    // Where the render stood when the second pass was queued, and whether a stop came first.
+    QTest::addColumn<int>("queuedAtFrame");
+    QTest::addColumn<bool>("silencedFirst");
+    QTest::addColumn<bool>("heard");
+
+    QTest::newRow("queued with the first") << 0 << false << true;
+    QTest::newRow("queued within a note") << int(framesOf(200)) << false << true;
+    // Late: the first pass's last note-off is already past, its tail still sounding.
+    QTest::newRow("queued as the first ends") << int(framesOf(650)) << false << true;
+    QTest::newRow("queued after a stop") << int(framesOf(200)) << true << false;
+}
+
+// A second pass queued to follow, however late while the first plays, is heard exactly where one
+// timeline holding both would have it; after a stop it is not heard at all.
+void NoteSchedulerTest::nextPassKeepsTheBeat()
+{
+    QFETCH(int, queuedAtFrame);
+    QFETCH(bool, silencedFirst);
+    QFETCH(bool, heard);
+
+    constexpr double passMs = 700; // the tune with a tenth of a second to spare
+    QList<SoundEvent> second;
+    for (SoundEvent event : tune) {
+        event.atMs += passMs;
+        second << event;
+    }
+    std::unique_ptr<Synth> synth = loadSynth();
+    const std::vector<float> expected
+        = sound::renderOffline(*synth, heard ? tune + second : tune, tuneTailMs,
+            silencedFirst ? std::optional<double>(double(queuedAtFrame) * 1000 / Synth::sampleRate)
+                          : std::nullopt);
+
+    synth = loadSynth();
+    NoteScheduler scheduler(*synth);
+    scheduler.play(tune);
+    // Whole pulls up to the frame, as the live output's thread takes what is queued.
+    std::vector<float> pulled = renderPulls(*synth, scheduler, queuedAtFrame, blockFrames);
+    if (silencedFirst)
+        scheduler.silence();
+    scheduler.playNext(second);
+    const std::vector<float> rest
+        = renderPulls(*synth, scheduler, qsizetype(expected.size()) - queuedAtFrame, requestFrames);
+    pulled.insert(pulled.end(), rest.begin(), rest.end());
+    QCOMPARE(qsizetype(pulled.size()), qsizetype(expected.size()));
+    QVERIFY(pulled == expected);
+    QCOMPARE(scheduler.isIdle(), true);
 }
 
 // The window plays and stops from its thread while the output's thread takes and renders, as the

@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,9 @@ using namespace Qt::Literals::StringLiterals;
 // Something done to the score while it plays.
 using ScoreAction = std::function<void(Memo &)>;
 Q_DECLARE_METATYPE(ScoreAction)
+// Something done in the window while it plays.
+using WindowAction = std::function<void(FormFixture &)>;
+Q_DECLARE_METATYPE(WindowAction)
 
 namespace {
 
@@ -64,6 +68,17 @@ void sendInputMethod(Memo &memo, const QString &preedit, const QString &commit =
     QCoreApplication::sendEvent(&memo, &event);
 }
 
+// The entries of a log that sound, as the loop queues them: note-ons, clicks and "next".
+QStringList sounding(const QStringList &log)
+{
+    QStringList kept;
+    for (const QString &entry : log) {
+        if (entry.startsWith(u"on ") || entry.startsWith(u"click") || entry == u"next")
+            kept << entry;
+    }
+    return kept;
+}
+
 // The score of the playback tests: three lines of notes, the second of them a whole line.
 const QString threeLines = u" ド(４:ふ) レ(４:す)\n ミ(５:ふ)-\n ソ(６:ふ)"_s;
 
@@ -99,6 +114,9 @@ private slots:
     void metronomeClicksTheBeats();
     void concertPitchAsked_data();
     void concertPitchAsked();
+    void loopCountsInEveryPass();
+    void loopEnds_data();
+    void loopEnds();
 
 private:
     // Plays the score at the fastest tempo and waits for the end.
@@ -139,8 +157,10 @@ void PlayMenuTest::menuBetweenKeyModeAndOther()
         items << (action->menu() ? action->menu()->objectName() : action->objectName());
     QCOMPARE(items,
         QStringList({ u"noMicrophone1"_s, u"noSound1"_s, u"play1"_s, u"stop1"_s, u"clickSound1"_s,
-            u"tempo1"_s, u"harpKey1"_s, u"listen1"_s, u"practice1"_s, u"metronome1"_s,
-            u"concertPitch1"_s }));
+            u"tempo1"_s, u"harpKey1"_s, u"listen1"_s, u"practice1"_s, u"metronome1"_s, u"loop1"_s,
+            u"concertPitch1"_s, u"bendMeter1"_s }));
+    QVERIFY(m_window->control<QAction>(u"loop1"_s)->isCheckable());
+    QVERIFY(!m_window->control<QAction>(u"loop1"_s)->isChecked());
     QVERIFY(!m_window->control<QAction>(u"noSound1"_s)->isVisible());
     QVERIFY(m_window->control<QAction>(u"clickSound1"_s)->isChecked());
     QVERIFY(m_window->control<QAction>(u"metronome1"_s)->isCheckable());
@@ -573,6 +593,77 @@ void PlayMenuTest::concertPitchAsked()
         QStringList({ u"number 基準ピッチ (A4 の周波数 Hz) 440"_s,
             u"number 基準ピッチ (A4 の周波数 Hz) "_s + QString::number(concertPitch) }));
     QCOMPARE(m_window->sound->concertPitch, concertPitch);
+}
+
+// At 300 a bar of count-in lasts 800 ms and the note 200: each pass begins 1000 ms after the one
+// before, its clicks and its note timed from the first pass's start, the next pass always queued
+// before the one playing ends. The note's mark goes as the next pass is counted in.
+void PlayMenuTest::loopCountsInEveryPass()
+{
+    m_window->prompts->numbers << 300;
+    m_window->trigger("tempo1");
+    m_window->memo()->loadText(u" ド(４:ふ)"_s);
+    m_window->trigger("loop1");
+    QVERIFY(m_window->control<QAction>(u"loop1"_s)->isChecked());
+    m_window->trigger("play1");
+    QCOMPARE(sounding(m_window->sound->log),
+        QStringList({ u"click at 0"_s, u"click at 200"_s, u"click at 400"_s, u"click at 600"_s,
+            u"on 72 at 800"_s, u"next"_s, u"click at 1000"_s, u"click at 1200"_s,
+            u"click at 1400"_s, u"click at 1600"_s, u"on 72 at 1800"_s }));
+    QVERIFY(marked(*m_window->memo()).isEmpty());
+    for (int pass = 0; pass < 3; ++pass) {
+        QTRY_COMPARE(marked(*m_window->memo()), u"ド(４:ふ)"_s);
+        QTRY_VERIFY(marked(*m_window->memo()).isEmpty());
+    }
+    const QStringList queued = sounding(m_window->sound->log);
+    // Passes 0 and 1 at the start, each later one as the pass before it is counted in.
+    QCOMPARE(queued.count(u"next"_s), 4);
+    QCOMPARE(queued.mid(queued.lastIndexOf(u"next"_s)),
+        QStringList({ u"next"_s, u"click at 4000"_s, u"click at 4200"_s, u"click at 4400"_s,
+            u"click at 4600"_s, u"on 72 at 4800"_s }));
+    QVERIFY(!m_window->sound->log.contains(u"silence"_s));
+    m_window->trigger("stop1");
+}
+
+void PlayMenuTest::loopEnds_data()
+{
+    QTest::addColumn<WindowAction>("action");
+
+    QTest::newRow("停止") << WindowAction([](FormFixture &window) { window.trigger("stop1"); });
+    QTest::newRow("Escape in the score") << WindowAction(
+        [](FormFixture &window) { QTest::keyClick(window.memo(), Qt::Key_Escape); });
+    QTest::newRow("Escape in the chart") << WindowAction(
+        [](FormFixture &window) { QTest::keyClick(window.grid(), Qt::Key_Escape); });
+    QTest::newRow("繰り返し off") << WindowAction(
+        [](FormFixture &window) { window.trigger("loop1"); });
+    QTest::newRow("an edit") << WindowAction(
+        [](FormFixture &window) { QTest::keyClick(window.memo(), Qt::Key_X); });
+    QTest::newRow("a command that edits")
+        << WindowAction([](FormFixture &window) { window.trigger("rest1"); });
+}
+
+// Whatever ends the loop ends it at once, in a count-in or in a pass, and nothing more is queued.
+void PlayMenuTest::loopEnds()
+{
+    QFETCH(WindowAction, action);
+
+    m_window->prompts->numbers << 300;
+    m_window->trigger("tempo1");
+    m_window->memo()->loadText(u" ド(４:ふ)"_s);
+    m_window->trigger("loop1");
+    m_window->trigger("play1");
+    // In the second pass's count-in, then in its note.
+    QTRY_COMPARE(marked(*m_window->memo()), u"ド(４:ふ)"_s);
+    QTRY_VERIFY(marked(*m_window->memo()).isEmpty());
+    QTRY_COMPARE(marked(*m_window->memo()), u"ド(４:ふ)"_s);
+    action(*m_window);
+    QCOMPARE(m_window->sound->log.last(), u"silence"_s);
+    QVERIFY(m_window->memo()->extraSelections().isEmpty());
+    const QStringList stopped = m_window->sound->log;
+    QTest::qWait(1200);
+    QCOMPARE(m_window->sound->log, stopped);
+    // Escape with nothing playing reaches the window's controls as before.
+    QVERIFY(!m_window->control<QShortcut>(u"stopKey1"_s)->isEnabled());
 }
 
 QTEST_MAIN(PlayMenuTest)

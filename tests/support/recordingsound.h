@@ -14,7 +14,8 @@ public:
 
     // A timeline played gives "on <key> at <ms>" and "off <key> at <ms>", one per event of a
     // note, "rest at <ms>" and "rest end at <ms>" for a rest, "click at <ms>" for the metronome's;
-    // "silence" and "retry", one per call.
+    // "silence" and "retry", one per call. A timeline to follow the latest one gives "next"
+    // first, then its events the same way.
     QStringList log;
     // Milliseconds since construction of each entry of log.
     QList<qint64> times;
@@ -25,6 +26,11 @@ public:
     {
         for (const sound::SoundEvent &event : events)
             record(describe(event) + u" at " + QString::number(event.atMs));
+    }
+    void playNext(const QList<sound::SoundEvent> &events) override
+    {
+        record(QStringLiteral("next"));
+        play(events);
     }
     void silence() override { record(QStringLiteral("silence")); }
     void retry() override { record(QStringLiteral("retry")); }

@@ -45,6 +45,7 @@ public:
         emit sounding(0);
     }
     void sound(int key) { emit sounding(key); }
+    void pitch(double key) { emit pitchHeard(key); }
     void fail(const QString &reason)
     {
         listening = false;
