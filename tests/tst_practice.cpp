@@ -44,6 +44,7 @@ private slots:
     void turningItOffShowsTheResult();
     void listeningAndPracticeShareTheMicrophone();
     void aPassageWithoutNotes();
+    void aFailingInputEndsIt();
     void notesOfTheCountInDoNotCount();
     void metronomeClicksThroughWhenOn_data();
     void metronomeClicksThroughWhenOn();
@@ -272,6 +273,23 @@ void PracticeTest::aPassageWithoutNotes()
     QVERIFY(m_window->input->log.isEmpty());
     QCOMPARE(m_window->prompts->log,
         QStringList({ u"inform "_s + caption() + u"|練習する音符がありません。"_s }));
+}
+
+void PracticeTest::aFailingInputEndsIt()
+{
+    startPractice();
+    play(72, 0, 90);
+    m_window->input->fail(u"録音できません"_s);
+    QVERIFY(!practice1()->isChecked());
+    // The reason shows as the 再生 menu's first item, and no result is shown.
+    QAction *reason = m_window->control<QMenu>(u"P1"_s)->actions().constFirst();
+    QVERIFY(reason->isVisible());
+    QCOMPARE(reason->text(), u"マイクが使えません: 録音できません"_s);
+    QVERIFY(m_window->prompts->log.isEmpty());
+    // Practising again clears it.
+    startPractice();
+    QVERIFY(!reason->isVisible());
+    m_window->trigger("stop1");
 }
 
 void PracticeTest::notesOfTheCountInDoNotCount()
