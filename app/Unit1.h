@@ -22,8 +22,12 @@
 // player plays along. The two share the microphone: starting one ends the other. Every command
 // passes the session's edit gate before it runs, apart from the few connected as leaving the
 // score's text alone, and so do the keys, pastes and input method commits that reach Memo1: the
-// gate ends listening and playback before the score changes, so a heard note's dashes always follow
-// its token.
+// gate ends listening, playback and practice before the score changes, so a heard note's dashes
+// always follow its token.
+//
+// 繰り返し (a session switch) makes 再生 go through the passage again and again, a bar of count-in
+// before each pass; Escape stops what plays or practises. ベンドメーター (practice/bendmeter) is a
+// tool window of its own, made at its first call, that shows the pitch the same microphone hears.
 #pragma once
 
 #include "app/tuneimport.h"
