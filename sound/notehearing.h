@@ -19,7 +19,8 @@
 //
 // A note ends where its level falls far below its own recent level and stays down, or where its
 // pitch is lost: a note fading slowly goes on down to well below its loudest, and in a room it
-// ends where its fall began, not where its echoes have died away.
+// ends where its fall began, not where its echoes have died away, nor where breath over them
+// stops.
 //
 // Not a QObject: whoever owns it feeds it on one thread, and its events are called on that thread
 // from inside feed() and finish().
@@ -79,6 +80,12 @@ private:
         double evenEnergy = 0; // of the even and the odd partials of the note found
         double oddEnergy = 0;
     };
+    // Where the level of a note began to fall below its recent level, and that level, while it
+    // stays below.
+    struct Fall {
+        qint64 startFrame = 0;
+        double fromLevel = 0;
+    };
     struct Note {
         qint64 startFrame = 0;
         int key = 0; // the key it holds now
@@ -88,6 +95,7 @@ private:
         std::map<int, qint64> heldFrames; // frames held at each key before that
         double evenEnergy = 0; // of the even and the odd partials over the hops at `key`
         double oddEnergy = 0;
+        std::optional<Fall> fall;
     };
 
     void analyse();
@@ -152,13 +160,6 @@ private:
     // The note before m_note, while m_note is too short to be sure it is one.
     std::optional<Note> m_interrupted;
     qint64 m_lastEnd = 0;
-    // Where the level of the note began to fall below its recent level, and that level, while it
-    // stays below.
-    struct Fall {
-        qint64 startFrame = 0;
-        double fromLevel = 0;
-    };
-    std::optional<Fall> m_fall;
     int m_lastKey = 0; // the key the latest note that ended held last
     double m_quietest = -200; // the level of the quietest hop since the latest note ended
     int m_candidate = 0; // a key not yet sure, heard in the latest m_candidateHops hops

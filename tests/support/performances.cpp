@@ -386,9 +386,12 @@ void markMisses(QList<Performance> &all)
         { u"a tongue-blocked octave on TimGM6mb"_s,
             u"the reed organ's long release holds the chord before into the octave split, which "
             "is heard at that chord's top note"_s },
-        { u"reverb, breath, hum and a fan"_s,
-            u"breath in a reverberant room keeps a note's end from being heard until the pitch "
-            "is lost"_s },
+        { u"reverb, breath, hum and a fan on TimGM6mb"_s,
+            u"the reed organ's long release in a room joins the repeated notes after the rest and "
+            "makes the last note an eighth long"_s },
+        { u"breath in a room of 0.6 s, tempo 120 on TimGM6mb"_s,
+            u"the reed organ's long release in a room holds the first note over the rest after it "
+            "and makes the last note an eighth long"_s },
         { u"a room's reverb of 0.6 s on TimGM6mb"_s,
             u"the reed organ's long release in a room makes the last note an eighth long"_s },
         { u"on the metronome, vibrato and a room"_s,
@@ -524,6 +527,12 @@ QList<Performance> table()
             r.room = room;
             add(r);
         }
+        // Breath over the echoes of notes that end before rests, at a quicker tempo.
+        r.name = u"breath in a room of 0.6 s, tempo 120"_s;
+        r.score = u" ソ(６:ふ)-- 休- ミ(５:ふ)- レ(４:す)---- 休-- ド(４:ふ)-- ミ(５:ふ)--"_s;
+        r.tempo = 120;
+        r.room = { 0.6, 25, 0, 0, std::nullopt };
+        add(r);
         // Legato leaps an octave to the same note name: down under a fan, and up.
         const QString leapDown
             = u" ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)- 休- ソ(６:ふ)---- ソ(３:ふ)-- ド(４:ふ)--"_s;
