@@ -332,6 +332,21 @@ void NoteHearing::track(const Hop &hop)
         // An octave error is taken at the note's own octave, so that the next hop's jump is
         // measured from the note and not from the error.
         m_note.lastPitch = hop.pitch + double(key - std::lround(hop.pitch));
+        // A slide onto this key that came with an attack was the next note played legato, the
+        // window still holding the note before as the pitch moved: the onset detector tells the
+        // attack a few hops after the key has changed.
+        if (m_note.heldSince > m_note.startFrame + settleFrames
+            && m_lastOnset > m_note.startFrame + settleFrames
+            && std::abs(m_lastOnset - m_note.heldSince) < onsetReachFrames) {
+            const qint64 at
+                = std::max(quietestStart(m_note.heldSince - windowFrames), m_note.startFrame + 1);
+            if (m_interrupted)
+                tell(*m_interrupted, m_note.startFrame);
+            m_interrupted = m_note;
+            m_interrupted->heldSince = at;
+            begin(at, key, hop.pitch);
+            return;
+        }
         // An attack on the same pitch after a dip: the same note played again. Its attack may
         // hide its pitch for a while (a click with it does); that while is not counted.
         const qint64 hidden

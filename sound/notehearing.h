@@ -6,8 +6,9 @@
 //           -> heard(note) once per note, when it ends
 //
 // What makes a new note: sound after silence; a jump to another pitch, or an attack (an onset
-// after a sharp dip in the level) on the same pitch. What does not: vibrato, and a slide, whose
-// pitch moves a little from hop to hop (the note is written at the pitch it held longest); a
+// after a sharp dip in the level) on the same pitch; a move to another key that an onset comes
+// with, as a legato semitone step does. What does not: vibrato, and a slide, whose pitch moves a
+// little from hop to hop (the note is written at the pitch it held longest); a
 // tremolo, whose dips are deep but smooth; a sound shorter than minimumNoteFrames (a click, a
 // blip, a breath); a hop an octave from the note's pitch, the detector's usual error, or on a
 // strong harmonic of it (a room's echoes make one); a click over a note's attack, which hides the

@@ -400,8 +400,6 @@ void markMisses(QList<Performance> &all)
             u"a tremolo's rise after the reed organ's note has ended is heard as a note"_s },
         { u"tremolo 15 dB at 8 Hz, tempo 120 on TimGM6mb"_s,
             u"the reed organ's tremolo at 8 Hz dips as sharply as an attack"_s },
-        { u"a blues lick on a harmonica -5 semitones"_s,
-            u"a low bend slid into is joined to the note after it"_s },
     };
     for (Performance &performance : all) {
         for (const auto &[name, why] : misses) {
@@ -585,6 +583,26 @@ QList<Performance> table()
             { 4, Playing { .slideCents = 100, .slideMs = 150, .heldCents = 30 } },
             { 7, Playing { .fadeDb = 30, .fadeMs = 1000 } } };
         add(p);
+    }
+    // Bends slid into, each followed legato by its unbent note, on the low keys, where the bent
+    // reed and the next note are a semitone or two apart.
+    for (const int key : { -5, -7 }) {
+        for (const QString &font : { fluidR3, museScoreLite, fluidR3Mono }) {
+            Performance p;
+            p.soundfont = font;
+            p.name
+                = u"bends and the unbent notes after them on a harmonica %1 semitones from C"_s.arg(
+                    key);
+            p.score
+                = u" レb(４:すB)- レ(４:す)-- ソb(２:すB)- ソ(２:す)-- シb(３:すB)-- シ(３:す)--"_s;
+            p.tempo = 120;
+            p.semitones = key;
+            p.every = Playing { .vibratoCents = 25, .vibratoHz = 5 };
+            p.notes = { { 0, Playing { .slideCents = 100, .slideMs = 100 } },
+                { 2, Playing { .slideCents = 100, .slideMs = 100 } },
+                { 4, Playing { .slideCents = 100, .slideMs = 100 } } };
+            add(p);
+        }
     }
     for (const auto &[factor, drift] : { std::pair { 0.85, 0.0 }, std::pair { 1.15, 0.0 },
              std::pair { 1.0, 0.08 }, std::pair { 1.0, -0.08 } }) {
