@@ -28,11 +28,16 @@ constexpr double deepDrop = 20;
 // The fall began after the last hop within this much of the level before it: in a room, the
 // note's echoes die away for a while before the level is releaseDrop down.
 constexpr double fallBegins = 3;
+// A fall is over once the level is back within this much of where it fell from, as a tremolo's
+// dip comes back; breath or a room's echoes over a released note's tail stay further down.
+constexpr double riseBack = 6;
 constexpr int recentHops = 24;
 // A note goes on through this many hops without a sure pitch (a breath's noise, a click).
 constexpr int maximumQuietHops = 6;
 // A note after another has ended starts this much louder than the quietest since.
 constexpr double riseAfterEnd = 6;
+// The semitones from a note to its third, fifth and sixth harmonics; the others are octaves.
+constexpr std::array harmonicSteps { 19, 28, 31 };
 // A period that repeats with a normalised difference above unclearPeriod is questioned; two or
 // three of it are taken instead when they repeat with clearerPeriod of that difference or less.
 constexpr double unclearPeriod = 0.05;
@@ -295,7 +300,7 @@ void NoteHearing::track(const Hop &hop)
     const qint64 hopStart = hop.endFrame - hopFrames;
     m_quietest = m_playing ? hop.level : std::min(m_quietest, hop.level);
     if (m_playing && released(hop)) {
-        end(m_fall ? m_fall->startFrame : hopStart, true);
+        end(m_note.fall ? m_note.fall->startFrame : hopStart, true);
         m_candidate = 0;
         return;
     }
@@ -303,12 +308,12 @@ void NoteHearing::track(const Hop &hop)
         m_candidate = 0;
         m_octaveHops = 0;
         if (m_playing && ++m_quietHops >= maximumQuietHops) {
-            // The note ended where its pitch was lost; whatever sounds next rises from the quietest
-            // hop since then (a click over the next note's attack hides its pitch while it stays
-            // loud).
-            const qint64 endFrame = hopStart - qint64(maximumQuietHops - 1) * hopFrames;
-            end(endFrame, true);
-            m_quietest = levelAt(quietestStart(endFrame));
+            // The note ended where its pitch was lost, or where its level began to fall if it was
+            // falling away then; whatever sounds next rises from the quietest hop since the pitch
+            // was lost (a click over the next note's attack hides its pitch while it stays loud).
+            const qint64 lost = hopStart - qint64(maximumQuietHops - 1) * hopFrames;
+            end(m_note.fall ? std::min(m_note.fall->startFrame, lost) : lost, true);
+            m_quietest = levelAt(quietestStart(lost));
         }
         return;
     }
@@ -359,6 +364,21 @@ void NoteHearing::track(const Hop &hop)
         // An octave error is taken at the note's own octave, so that the next hop's jump is
         // measured from the note and not from the error.
         m_note.lastPitch = hop.pitch + double(key - std::lround(hop.pitch));
+        // A slide onto this key that came with an attack was the next note played legato, the
+        // window still holding the note before as the pitch moved: the onset detector tells the
+        // attack a few hops after the key has changed.
+        if (m_note.heldSince > m_note.startFrame + settleFrames
+            && m_lastOnset > m_note.startFrame + settleFrames
+            && std::abs(m_lastOnset - m_note.heldSince) < onsetReachFrames) {
+            const qint64 at
+                = std::max(quietestStart(m_note.heldSince - windowFrames), m_note.startFrame + 1);
+            if (m_interrupted)
+                tell(*m_interrupted, m_note.startFrame);
+            m_interrupted = m_note;
+            m_interrupted->heldSince = at;
+            begin(at, key, hop.pitch);
+            return;
+        }
         // An attack on the same pitch after a dip: the same note played again. Its attack may
         // hide its pitch for a while (a click with it does); that while is not counted.
         const qint64 hidden
@@ -386,9 +406,12 @@ void NoteHearing::track(const Hop &hop)
         return;
     m_candidate = 0;
     if (!m_playing) {
-        // The tail of the note that ended fades at its pitch; the same note played again rises
-        // above it. Another pitch is another note, however loud the sound stayed between.
-        const bool again = m_lastKey != 0 && std::abs(key - m_lastKey) % 12 == 0;
+        // The tail of the note that ended fades at its pitch, or at one of its harmonics in a
+        // room's echoes; the same note played again rises above it. Another pitch is another
+        // note, however loud the sound stayed between.
+        const int above = std::abs(key - m_lastKey);
+        const bool again = m_lastKey != 0
+            && (above % 12 == 0 || std::ranges::find(harmonicSteps, above) != harmonicSteps.end());
         if (again && hop.level < m_quietest + riseAfterEnd)
             return;
         begin(attackStart(m_lastEnd), key, hop.pitch);
@@ -445,7 +468,6 @@ void NoteHearing::begin(qint64 startFrame, int key, double pitch)
     m_note.key = key;
     m_note.lastPitch = pitch;
     m_note.heldSince = startFrame;
-    m_fall.reset();
     say(key);
 }
 
@@ -455,7 +477,11 @@ void NoteHearing::end(qint64 endFrame, bool silent)
     m_lastEnd = endFrame;
     m_lastKey = m_note.key;
     if (m_interrupted) {
-        tell(*m_interrupted, m_note.startFrame);
+        // A sound too short to be a note that came over the note before as it fell away (breath
+        // heard at a pitch) ends nothing: that note ended where its fall began.
+        const bool blip = endFrame - m_note.startFrame < minimumNoteFrames;
+        tell(*m_interrupted,
+            blip && m_interrupted->fall ? m_interrupted->fall->startFrame : m_note.startFrame);
         m_interrupted.reset();
     }
     tell(m_note, endFrame);
@@ -545,17 +571,17 @@ double NoteHearing::silenceFloor() const
 
 bool NoteHearing::released(const Hop &hop)
 {
-    if (m_fall && hop.level >= m_fall->fromLevel - releaseDrop)
-        m_fall.reset();
-    if (!m_fall) {
+    if (m_note.fall && hop.level >= m_note.fall->fromLevel - riseBack)
+        m_note.fall.reset();
+    if (!m_note.fall) {
         const double recent = recentLevel();
         if (recent <= -200 || hop.level >= recent - releaseDrop)
             return false;
-        m_fall = Fall { fallBegan(recent - fallBegins), recent };
+        m_note.fall = Fall { fallBegan(recent - fallBegins), recent };
     }
     // Measured from the level before the fall, so that a room's echoes dying away end the note
     // however long they last.
-    return hop.level < m_fall->fromLevel - deepDrop;
+    return hop.level < m_note.fall->fromLevel - deepDrop;
 }
 
 qint64 NoteHearing::fallBegan(double level) const

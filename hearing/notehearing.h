@@ -7,8 +7,9 @@
 //           -> pitch(fractional key) on every hop, for a meter
 //
 // What makes a new note: sound after silence; a jump to another pitch, or an attack (an onset
-// after a sharp dip in the level) on the same pitch. What does not: vibrato, and a slide, whose
-// pitch moves a little from hop to hop (the note is written at the pitch it held longest); a
+// after a sharp dip in the level) on the same pitch; a move to another key that an onset comes
+// with, as a legato semitone step does. What does not: vibrato, and a slide, whose pitch moves a
+// little from hop to hop (the note is written at the pitch it held longest); a
 // tremolo, whose dips are deep but smooth; a sound shorter than minimumNoteFrames (a click, a
 // blip, a breath); a hop an octave from the note's pitch, the detector's usual error, or on a
 // strong harmonic of it (a room's echoes make one); a click over a note's attack, which hides the
@@ -20,7 +21,8 @@
 //
 // A note ends where its level falls far below its own recent level and stays down, or where its
 // pitch is lost: a note fading slowly goes on down to well below its loudest, and in a room it
-// ends where its fall began, not where its echoes have died away.
+// ends where its fall began, not where its echoes have died away, nor where breath over them
+// stops.
 //
 // Not a QObject: whoever owns it feeds it on one thread, and its events are called on that thread
 // from inside feed() and finish().
@@ -84,6 +86,12 @@ private:
         double evenEnergy = 0; // of the even and the odd partials of the note found
         double oddEnergy = 0;
     };
+    // Where the level of a note began to fall below its recent level, and that level, while it
+    // stays below.
+    struct Fall {
+        qint64 startFrame = 0;
+        double fromLevel = 0;
+    };
     struct Note {
         qint64 startFrame = 0;
         int key = 0; // the key it holds now
@@ -94,6 +102,7 @@ private:
         double evenEnergy = 0; // of the even and the odd partials over the hops at `key`
         double oddEnergy = 0;
         std::vector<float> pitches; // of every hop with a sure pitch
+        std::optional<Fall> fall;
     };
 
     void analyse();
@@ -160,13 +169,6 @@ private:
     // The note before m_note, while m_note is too short to be sure it is one.
     std::optional<Note> m_interrupted;
     qint64 m_lastEnd = 0;
-    // Where the level of the note began to fall below its recent level, and that level, while it
-    // stays below.
-    struct Fall {
-        qint64 startFrame = 0;
-        double fromLevel = 0;
-    };
-    std::optional<Fall> m_fall;
     int m_lastKey = 0; // the key the latest note that ended held last
     double m_quietest = -200; // the level of the quietest hop since the latest note ended
     int m_candidate = 0; // a key not yet sure, heard in the latest m_candidateHops hops

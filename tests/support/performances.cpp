@@ -392,9 +392,12 @@ void markMisses(QList<Performance> &all)
         { u"a tongue-blocked octave on TimGM6mb"_s,
             u"the reed organ's long release holds the chord before into the octave split, which "
             "is heard at that chord's top note"_s },
-        { u"reverb, breath, hum and a fan"_s,
-            u"breath in a reverberant room keeps a note's end from being heard until the pitch "
-            "is lost"_s },
+        { u"reverb, breath, hum and a fan on TimGM6mb"_s,
+            u"the reed organ's long release in a room joins the repeated notes after the rest and "
+            "makes the last note an eighth long"_s },
+        { u"breath in a room of 0.6 s, tempo 120 on TimGM6mb"_s,
+            u"the reed organ's long release in a room holds the first note over the rest after it "
+            "and makes the last note an eighth long"_s },
         { u"a room's reverb of 0.6 s on TimGM6mb"_s,
             u"the reed organ's long release in a room makes the last note an eighth long"_s },
         { u"on the metronome, vibrato and a room"_s,
@@ -403,8 +406,6 @@ void markMisses(QList<Performance> &all)
             u"a tremolo's rise after the reed organ's note has ended is heard as a note"_s },
         { u"tremolo 15 dB at 8 Hz, tempo 120 on TimGM6mb"_s,
             u"the reed organ's tremolo at 8 Hz dips as sharply as an attack"_s },
-        { u"a blues lick on a harmonica -5 semitones"_s,
-            u"a low bend slid into is joined to the note after it"_s },
     };
     for (Performance &performance : all) {
         for (const auto &[name, why] : misses) {
@@ -530,6 +531,12 @@ QList<Performance> table()
             r.room = room;
             add(r);
         }
+        // Breath over the echoes of notes that end before rests, at a quicker tempo.
+        r.name = u"breath in a room of 0.6 s, tempo 120"_s;
+        r.score = u" ソ(６:ふ)-- 休- ミ(５:ふ)- レ(４:す)---- 休-- ド(４:ふ)-- ミ(５:ふ)--"_s;
+        r.tempo = 120;
+        r.room = { 0.6, 25, 0, 0, std::nullopt };
+        add(r);
         // Legato leaps an octave to the same note name: down under a fan, and up.
         const QString leapDown
             = u" ド(４:ふ)-- レ(４:す)-- ミ(５:ふ)- 休- ソ(６:ふ)---- ソ(３:ふ)-- ド(４:ふ)--"_s;
@@ -582,6 +589,26 @@ QList<Performance> table()
             { 4, Playing { .slideCents = 100, .slideMs = 150, .heldCents = 30 } },
             { 7, Playing { .fadeDb = 30, .fadeMs = 1000 } } };
         add(p);
+    }
+    // Bends slid into, each followed legato by its unbent note, on the low keys, where the bent
+    // reed and the next note are a semitone or two apart.
+    for (const int key : { -5, -7 }) {
+        for (const QString &font : { fluidR3, museScoreLite, fluidR3Mono }) {
+            Performance p;
+            p.soundfont = font;
+            p.name
+                = u"bends and the unbent notes after them on a harmonica %1 semitones from C"_s.arg(
+                    key);
+            p.score
+                = u" レb(４:すB)- レ(４:す)-- ソb(２:すB)- ソ(２:す)-- シb(３:すB)-- シ(３:す)--"_s;
+            p.tempo = 120;
+            p.semitones = key;
+            p.every = Playing { .vibratoCents = 25, .vibratoHz = 5 };
+            p.notes = { { 0, Playing { .slideCents = 100, .slideMs = 100 } },
+                { 2, Playing { .slideCents = 100, .slideMs = 100 } },
+                { 4, Playing { .slideCents = 100, .slideMs = 100 } } };
+            add(p);
+        }
     }
     for (const auto &[factor, drift] : { std::pair { 0.85, 0.0 }, std::pair { 1.15, 0.0 },
              std::pair { 1.0, 0.08 }, std::pair { 1.0, -0.08 } }) {
