@@ -1,6 +1,7 @@
 #include "sound/livelistening.h"
 
 #include "sound/audioinput.h"
+#include "sound/loadedcode.h"
 #include "sound/notehearing.h"
 #include "sound/steadyclock.h"
 
@@ -99,6 +100,8 @@ void LiveListening::startRun(int run, double concertPitch)
     }
     next->input = std::move(opened.input);
     m_run = std::move(next);
+    // The hearing's plans are made: the libraries' code that made them need not stay resident.
+    releaseRunTimeCode();
 }
 
 void LiveListening::stopRun()

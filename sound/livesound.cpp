@@ -1,6 +1,7 @@
 #include "sound/livesound.h"
 
 #include "sound/audiooutput.h"
+#include "sound/loadedcode.h"
 #include "sound/synth.h"
 
 #include <QTimer>
@@ -42,6 +43,8 @@ void LiveSound::load(const std::function<QStringList()> &findSoundfonts,
     into.synth = std::move(synth);
     into.output = std::move(opened.output);
     into.reason = opened.reason;
+    // The synth is made and the output runs: what their libraries ran only to start need not stay.
+    releaseRunTimeCode();
 }
 
 LiveSound::LiveSound(std::function<QStringList()> findSoundfonts, QByteArray fluidSynth,
