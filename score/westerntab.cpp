@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,6 +59,38 @@ private:
     qsizetype m_count = 0;
 };
 
+// The texts a paste's steps are made of, each made once: a long paste holds few different tabs
+// and marks, and a step that shares its text costs no string of its own.
+class StepTexts {
+public:
+    explicit StepTexts(notation::KeyMode keyMode) : m_keyMode(keyMode) { }
+
+    const QString &token(const notation::TabNote &note)
+    {
+        const int key = (note.hole * 2 + int(note.breath)) * 3 + int(note.technique);
+        auto found = m_tokens.find(key);
+        if (found == m_tokens.end())
+            found = m_tokens.insert(key, notation::tokenOfTab(note, m_keyMode));
+        return *found;
+    }
+    // Only the usual lengths are kept, so that a word of a million dashes makes one string.
+    QString mark(QStringView dashes)
+    {
+        if (dashes.size() >= keptMarks)
+            return dashes.toString();
+        while (m_marks.size() <= dashes.size())
+            m_marks << QString(m_marks.size(), QChar(notation::lengthDash));
+        return m_marks.at(dashes.size());
+    }
+
+private:
+    static constexpr qsizetype keptMarks = 64;
+
+    notation::KeyMode m_keyMode;
+    QHash<int, QString> m_tokens;
+    QStringList m_marks; // by their number of dashes
+};
+
 struct PastePlan {
     notation::EntryPlan entry;
     UnreadableWords unreadable;
@@ -76,7 +109,8 @@ qsizetype markStart(QStringView word)
 PastePlan planPaste(QStringView clipboard, notation::KeyMode keyMode)
 {
     PastePlan plan;
-    notation::forEachLine(clipboard, [&plan, keyMode](QStringView line, int number) {
+    StepTexts texts(keyMode);
+    notation::forEachLine(clipboard, [&plan, &texts](QStringView line, int number) {
         if (number > 0)
             plan.entry.addLineBreak();
         for (notation::Word word = notation::nextWord(line, 0); !word.text.isEmpty();
@@ -85,7 +119,7 @@ PastePlan planPaste(QStringView clipboard, notation::KeyMode keyMode)
             const QStringView mark = word.text.sliced(tabEnd);
             // A rest is its word with its dashes, as copying writes it; without them it is text.
             if (tabEnd == 1 && word.text.front() == QChar(notation::restMark) && !mark.isEmpty()) {
-                plan.entry.addRest(mark.toString());
+                plan.entry.addRest(texts.mark(mark));
                 plan.hasTab = true;
                 continue;
             }
@@ -95,9 +129,9 @@ PastePlan planPaste(QStringView clipboard, notation::KeyMode keyMode)
                 plan.unreadable.add(word.text, number + 1);
                 continue;
             }
-            plan.entry.addToken(notation::tokenOfTab(*note, keyMode));
+            plan.entry.addToken(texts.token(*note));
             if (!mark.isEmpty())
-                plan.entry.addDurationMark(mark.toString());
+                plan.entry.addDurationMark(texts.mark(mark));
             plan.hasTab = true;
         }
     });
