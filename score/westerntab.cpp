@@ -65,13 +65,26 @@ class StepTexts {
 public:
     explicit StepTexts(notation::KeyMode keyMode) : m_keyMode(keyMode) { }
 
-    const QString &token(const notation::TabNote &note)
+    // The token of a tab as written ("-4'"), or nullptr when the word is no tab. Each short
+    // spelling is read once and known by its characters; a longer word, which only "<10>'" of the
+    // tabs is, and the words past the first few thousand spellings are read each time.
+    const QString *token(QStringView tab)
     {
-        const int key = (note.hole * 2 + int(note.breath)) * 3 + int(note.technique);
-        auto found = m_tokens.find(key);
-        if (found == m_tokens.end())
-            found = m_tokens.insert(key, notation::tokenOfTab(note, m_keyMode));
-        return *found;
+        quint64 key = 0;
+        bool keyed = tab.size() <= keyedLength;
+        for (qsizetype i = 0; keyed && i < tab.size(); ++i) {
+            keyed = !tab.at(i).isNull();
+            key = key << 16 | tab.at(i).unicode();
+        }
+        auto found = keyed ? m_tokens.constFind(key) : m_tokens.cend();
+        if (found == m_tokens.cend()) {
+            if (!keyed || m_tokens.size() >= keptSpellings) {
+                m_unkept = read(tab);
+                return m_unkept ? &*m_unkept : nullptr;
+            }
+            found = m_tokens.insert(key, read(tab));
+        }
+        return found->has_value() ? &**found : nullptr;
     }
     // Only the usual lengths are kept, so that a word of a million dashes makes one string.
     QString mark(QStringView dashes)
@@ -84,10 +97,20 @@ public:
     }
 
 private:
+    // Up to four characters, none of them NUL, make a key of their own.
+    static constexpr qsizetype keyedLength = 4;
+    static constexpr qsizetype keptSpellings = 4096;
     static constexpr qsizetype keptMarks = 64;
 
+    std::optional<QString> read(QStringView tab) const
+    {
+        const std::optional<notation::TabNote> note = notation::readWesternTab(tab);
+        return note ? std::optional(notation::tokenOfTab(*note, m_keyMode)) : std::nullopt;
+    }
+
     notation::KeyMode m_keyMode;
-    QHash<int, QString> m_tokens;
+    QHash<quint64, std::optional<QString>> m_tokens; // by their spellings' characters
+    std::optional<QString> m_unkept;
     QStringList m_marks; // by their number of dashes
 };
 
@@ -123,13 +146,12 @@ PastePlan planPaste(QStringView clipboard, notation::KeyMode keyMode)
                 plan.hasTab = true;
                 continue;
             }
-            const std::optional<notation::TabNote> note
-                = notation::readWesternTab(word.text.first(tabEnd));
-            if (!note) {
+            const QString *token = texts.token(word.text.first(tabEnd));
+            if (!token) {
                 plan.unreadable.add(word.text, number + 1);
                 continue;
             }
-            plan.entry.addToken(texts.token(*note));
+            plan.entry.addToken(*token);
             if (!mark.isEmpty())
                 plan.entry.addDurationMark(texts.mark(mark));
             plan.hasTab = true;
