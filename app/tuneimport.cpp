@@ -41,13 +41,10 @@ std::optional<imports::ImportReading> readAbc(
         fail(path, u"ABC の曲がありません (X: の行がありません)。"_s);
     int chosen = 0;
     if (tunes.size() > 1) {
-        QList<QStringList> rows;
-        for (const imports::AbcTune &tune : tunes)
-            rows << QStringList { tune.number,
-                tune.title.isEmpty() ? u"(曲名なし)"_s : tune.title };
+        const imports::AbcTuneChoice choice = imports::abcTuneChoice(tunes);
         const std::optional<int> row = target.prompts.chooseFromList(
-            target.caption, u"読み込む曲"_s, { u"X:"_s, u"曲名"_s }, rows, 0);
-        if (!row || *row < 0 || *row >= tunes.size())
+            target.caption, choice.label, imports::abcTuneColumns(), choice.rows, 0);
+        if (!row || *row < 0 || *row >= choice.rows.size())
             return std::nullopt;
         chosen = *row;
     }

@@ -17,6 +17,7 @@
 #include "bench/silentoutput.h"
 #include "controls/commanderror.h"
 #include "controls/filedialog.h"
+#include "controls/listchoicedialog.h"
 #include "controls/memo.h"
 #include "export/midifile.h"
 #include "import/abctunes.h"
@@ -269,16 +270,25 @@ void listManyMelodies(benchmark::State &state)
 }
 BENCHMARK(listManyMelodies)->Iterations(5)->UseManualTime();
 
-// The list of a 32 MiB ABC file of 384,000 short tunes, each with its title, in milliseconds as
-// the counter "ms": what the window waits for before it shows the list.
-void listManyAbcTunes(benchmark::State &state)
+constexpr int manyAbcTunes = 384'000;
+
+// A 32 MiB ABC file of manyAbcTunes short tunes, each with its title.
+QByteArray manyAbcTunesFile()
 {
-    constexpr int tunes = 384'000;
     QByteArray file;
     file.reserve(32 * 1024 * 1024);
-    for (int tune = 0; tune < tunes; ++tune)
+    for (int tune = 0; tune < manyAbcTunes; ++tune)
         file += "X:" + QByteArray::number(tune + 1) + "\nT:Reel number " + QByteArray::number(tune)
             + "\nM:4/4\nL:1/8\nK:G\n|:GABc dedB|dedB dedB|c2ec B2dB|c2A2 A2BA:|\n\n";
+    return file;
+}
+
+// The list of the tunes of manyAbcTunesFile(), in milliseconds as the counter "ms": what the
+// window waits for before it shows the list.
+void listManyAbcTunes(benchmark::State &state)
+{
+    constexpr int tunes = manyAbcTunes;
+    const QByteArray file = manyAbcTunesFile();
     std::vector<double> samples;
     qsizetype listed = 0;
     for (auto _ : state) {
@@ -291,6 +301,30 @@ void listManyAbcTunes(benchmark::State &state)
         state.SkipWithError("the tunes were not all listed");
 }
 BENCHMARK(listManyAbcTunes)->Iterations(5)->UseManualTime();
+
+// The dialog with the list of the tunes of manyAbcTunesFile(), from their rows made to the
+// dialog shown and painted, in milliseconds as the counter "ms".
+void showManyAbcTunes(benchmark::State &state)
+{
+    const QList<imports::AbcTune> tunes = imports::abcTunes(manyAbcTunesFile());
+    std::vector<double> samples;
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        samples.push_back(bench::timed([&] {
+            const imports::AbcTuneChoice choice = imports::abcTuneChoice(tunes);
+            ListChoiceDialog dialog(
+                nullptr, u"読み込み"_s, choice.label, imports::abcTuneColumns(), choice.rows, 0);
+            dialog.show();
+            QCoreApplication::processEvents();
+            shown = choice.rows.size();
+        }));
+        state.SetIterationTime(samples.back() / 1e9);
+    }
+    state.counters["ms"] = bench::median(samples) / 1e6;
+    if (shown == 0)
+        state.SkipWithError("no tune shown");
+}
+BENCHMARK(showManyAbcTunes)->Iterations(3)->UseManualTime();
 
 // The largest tune an import takes: eighth notes climbing two octaves by fourths, as many as make a
 // score just under the size limit. Its melody line made, its size checked and its notes placed in

@@ -432,6 +432,8 @@ def main():
                       "for the record"))
         sound.append(("listing the 384,000 tunes of a 32 MiB ABC file, ms",
                       round(short_tune_ms(args.import_results, "listManyAbcTunes"), 1), 500))
+        sound.append(("showing the list of those 384,000 tunes, ms",
+                      round(short_tune_ms(args.import_results, "showManyAbcTunes"), 1), 500))
         sound.append(("melody line and placing of the largest tune an import takes, ms",
                       round(short_tune_ms(args.import_results, "placeLargestTune"), 1), 500))
         slowest, memory = absurd_lengths(args.import_results)

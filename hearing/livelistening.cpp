@@ -2,6 +2,7 @@
 
 #include "hearing/audioinput.h"
 #include "hearing/notehearing.h"
+#include "loader/loadedcode.h"
 #include "sound/steadyclock.h"
 
 #include <array>
@@ -116,6 +117,8 @@ void LiveListening::startRun(int run, double concertPitch)
     }
     next->input = std::move(opened.input);
     m_run = std::move(next);
+    // The hearing's plans are made: the libraries' code that made them need not stay resident.
+    loader::releaseRunTimeCode();
 }
 
 void LiveListening::stopRun()

@@ -71,6 +71,25 @@ MelodyChoice melodyChoice(const ImportedTune &tune)
     return choice;
 }
 
+QStringList abcTuneColumns()
+{
+    return { u"X:"_s, u"曲名"_s };
+}
+
+AbcTuneChoice abcTuneChoice(const QList<AbcTune> &tunes)
+{
+    AbcTuneChoice choice;
+    choice.label = u"読み込む曲"_s;
+    const qsizetype listed = std::min<qsizetype>(tunes.size(), mostTunesListed);
+    choice.rows.reserve(listed);
+    for (const AbcTune &tune : tunes.first(listed))
+        choice.rows << QStringList { tune.number,
+            tune.title.isEmpty() ? u"(曲名なし)"_s : tune.title };
+    if (tunes.size() > listed)
+        choice.label = u"読み込む曲 (%1 曲のうち最初の %2 曲)"_s.arg(tunes.size()).arg(listed);
+    return choice;
+}
+
 QStringList keyColumns()
 {
     return { u"半音"_s, u"長短"_s, u"吹く・吸う"_s, u"ベンド"_s, u"オーバー"_s, u"出せない音"_s,

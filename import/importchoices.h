@@ -3,6 +3,7 @@
 // put by whoever imports.
 #pragma once
 
+#include "import/abctunes.h"
 #include "import/importedtune.h"
 #include "import/keyplacement.h"
 #include "import/melodyguess.h"
@@ -29,6 +30,21 @@ struct MelodyChoice {
 
 QStringList melodyColumns();
 MelodyChoice melodyChoice(const ImportedTune &tune);
+
+// More tunes of an ABC file than this are not listed, for the same reason: a file of more is a
+// collection nobody picks from by scrolling, and a list of hundreds of thousands of rows takes
+// seconds and hundreds of MiB to show.
+constexpr int mostTunesListed = 1000;
+
+// The tunes of an ABC file as rows of a list, in file order: each its X: number and its title,
+// the first mostTunesListed of them.
+struct AbcTuneChoice {
+    QList<QStringList> rows;
+    QString label; // what the list asks, and how many it leaves out when it cannot show them all
+};
+
+QStringList abcTuneColumns();
+AbcTuneChoice abcTuneChoice(const QList<AbcTune> &tunes);
 
 // Each candidate as a row: its shift in semitones, its key mode and its counts.
 QStringList keyColumns();

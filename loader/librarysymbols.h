@@ -3,6 +3,8 @@
 // function pointers, resolved by name, once per file for the whole program.
 #pragma once
 
+#include "loader/loadedcode.h"
+
 #include <QByteArray>
 #include <QString>
 #include <dlfcn.h>
@@ -50,7 +52,10 @@ std::pair<const Table *, QString> loadLibraryOnce(const QByteArray &fileName,
         return cause ? reason + u'\n' + QString::fromLocal8Bit(cause) : reason;
     };
     dlerror();
-    if (void *handle = dlopen(fileName.constData(), RTLD_NOW | RTLD_LOCAL)) {
+    const std::set<std::string> before = loadedObjects();
+    void *handle = dlopen(fileName.constData(), RTLD_NOW | RTLD_LOCAL);
+    markLoadedSince(before);
+    if (handle) {
         auto table = std::make_unique<Table>();
         if (const char *missing = resolveAll(handle, *table)) {
             result.second = withCause(noFunction.arg(QLatin1StringView(missing)));

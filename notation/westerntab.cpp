@@ -31,9 +31,9 @@ int rowOf(Breath breath)
 std::pair<int, qsizetype> holeAt(QStringView text)
 {
     qsizetype digits = 0;
+    int hole = 0;
     while (digits < text.size() && digits < 2 && text.at(digits) >= u'0' && text.at(digits) <= u'9')
-        ++digits;
-    const int hole = text.first(digits).toInt();
+        hole = hole * 10 + (text.at(digits++).unicode() - u'0');
     return { hole >= 1 && hole <= holeCount ? hole : 0, digits };
 }
 

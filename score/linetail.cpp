@@ -53,6 +53,13 @@ void LineTail::setLine(int i, const QString &text)
         m_blocks[at] = text;
 }
 
+void LineTail::appendToLine(int i, const QString &text)
+{
+    const int at = std::max(0, i - m_firstBlock - int(m_settled.size()));
+    if (at < m_blocks.size())
+        m_blocks[at] += text;
+}
+
 void LineTail::addLine(const QString &text)
 {
     if (m_blocks.constLast().isEmpty()) {

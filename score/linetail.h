@@ -22,6 +22,8 @@ public:
     int lineCount() const;
     QString line(int i) const;
     void setLine(int i, const QString &text);
+    // Appends text to line i in place, as setLine(i, line(i) + text) would with a copy.
+    void appendToLine(int i, const QString &text);
     void addLine(const QString &text);
 
     // Replaces the score's last lines by the copy, sets the changed mark and puts the cursor at

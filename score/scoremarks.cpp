@@ -10,14 +10,25 @@ namespace score {
 
 namespace {
 
+// Appends text to line i: the text area's line is replaced, the copy's grows in place, so that a
+// long plan entered into the copy makes no new string for each step.
+void appendToLine(Memo &memo, int i, const QString &text)
+{
+    memo.setLine(i, memo.line(i) + text);
+}
+
+void appendToLine(LineTail &lines, int i, const QString &text)
+{
+    lines.appendToLine(i, text);
+}
+
 // The rules, for the text area and for a copy of its last lines alike.
 template<typename Lines>
 void enterNoteInto(Lines &lines, const QString &token)
 {
     const int last = lines.lineCount() - 1;
-    const QString line = lines.line(last);
-    if (cp932::byteLength(line) < lineLimit)
-        lines.setLine(last, line + token);
+    if (cp932::byteLength(lines.line(last)) < lineLimit)
+        appendToLine(lines, last, token);
     else
         lines.addLine(token);
 }
@@ -25,8 +36,7 @@ void enterNoteInto(Lines &lines, const QString &token)
 template<typename Lines>
 void appendToLastLineOf(Lines &lines, const QString &mark)
 {
-    const int last = lines.lineCount() - 1;
-    lines.setLine(last, lines.line(last) + mark);
+    appendToLine(lines, lines.lineCount() - 1, mark);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,6 +59,61 @@ private:
     qsizetype m_count = 0;
 };
 
+// The texts a paste's steps are made of, each made once: a long paste holds few different tabs
+// and marks, and a step that shares its text costs no string of its own.
+class StepTexts {
+public:
+    explicit StepTexts(notation::KeyMode keyMode) : m_keyMode(keyMode) { }
+
+    // The token of a tab as written ("-4'"), or nullptr when the word is no tab. Each short
+    // spelling is read once and known by its characters; a longer word, which only "<10>'" of the
+    // tabs is, and the words past the first few thousand spellings are read each time.
+    const QString *token(QStringView tab)
+    {
+        quint64 key = 0;
+        bool keyed = tab.size() <= keyedLength;
+        for (qsizetype i = 0; keyed && i < tab.size(); ++i) {
+            keyed = !tab.at(i).isNull();
+            key = key << 16 | tab.at(i).unicode();
+        }
+        auto found = keyed ? m_tokens.constFind(key) : m_tokens.cend();
+        if (found == m_tokens.cend()) {
+            if (!keyed || m_tokens.size() >= keptSpellings) {
+                m_unkept = read(tab);
+                return m_unkept ? &*m_unkept : nullptr;
+            }
+            found = m_tokens.insert(key, read(tab));
+        }
+        return found->has_value() ? &**found : nullptr;
+    }
+    // Only the usual lengths are kept, so that a word of a million dashes makes one string.
+    QString mark(QStringView dashes)
+    {
+        if (dashes.size() >= keptMarks)
+            return dashes.toString();
+        while (m_marks.size() <= dashes.size())
+            m_marks << QString(m_marks.size(), QChar(notation::lengthDash));
+        return m_marks.at(dashes.size());
+    }
+
+private:
+    // Up to four characters, none of them NUL, make a key of their own.
+    static constexpr qsizetype keyedLength = 4;
+    static constexpr qsizetype keptSpellings = 4096;
+    static constexpr qsizetype keptMarks = 64;
+
+    std::optional<QString> read(QStringView tab) const
+    {
+        const std::optional<notation::TabNote> note = notation::readWesternTab(tab);
+        return note ? std::optional(notation::tokenOfTab(*note, m_keyMode)) : std::nullopt;
+    }
+
+    notation::KeyMode m_keyMode;
+    QHash<quint64, std::optional<QString>> m_tokens; // by their spellings' characters
+    std::optional<QString> m_unkept;
+    QStringList m_marks; // by their number of dashes
+};
+
 struct PastePlan {
     notation::EntryPlan entry;
     UnreadableWords unreadable;
@@ -76,7 +132,8 @@ qsizetype markStart(QStringView word)
 PastePlan planPaste(QStringView clipboard, notation::KeyMode keyMode)
 {
     PastePlan plan;
-    notation::forEachLine(clipboard, [&plan, keyMode](QStringView line, int number) {
+    StepTexts texts(keyMode);
+    notation::forEachLine(clipboard, [&plan, &texts](QStringView line, int number) {
         if (number > 0)
             plan.entry.addLineBreak();
         for (notation::Word word = notation::nextWord(line, 0); !word.text.isEmpty();
@@ -85,19 +142,18 @@ PastePlan planPaste(QStringView clipboard, notation::KeyMode keyMode)
             const QStringView mark = word.text.sliced(tabEnd);
             // A rest is its word with its dashes, as copying writes it; without them it is text.
             if (tabEnd == 1 && word.text.front() == QChar(notation::restMark) && !mark.isEmpty()) {
-                plan.entry.addRest(mark.toString());
+                plan.entry.addRest(texts.mark(mark));
                 plan.hasTab = true;
                 continue;
             }
-            const std::optional<notation::TabNote> note
-                = notation::readWesternTab(word.text.first(tabEnd));
-            if (!note) {
+            const QString *token = texts.token(word.text.first(tabEnd));
+            if (!token) {
                 plan.unreadable.add(word.text, number + 1);
                 continue;
             }
-            plan.entry.addToken(notation::tokenOfTab(*note, keyMode));
+            plan.entry.addToken(*token);
             if (!mark.isEmpty())
-                plan.entry.addDurationMark(mark.toString());
+                plan.entry.addDurationMark(texts.mark(mark));
             plan.hasTab = true;
         }
     });

@@ -1,5 +1,6 @@
 #include "sound/livesound.h"
 
+#include "loader/loadedcode.h"
 #include "sound/audiooutput.h"
 #include "sound/synth.h"
 
@@ -43,6 +44,8 @@ void LiveSound::load(const std::function<QStringList()> &findSoundfonts,
     into.synth = std::move(synth);
     into.output = std::move(opened.output);
     into.reason = opened.reason;
+    // The synth is made and the output runs: what their libraries ran only to start need not stay.
+    loader::releaseRunTimeCode();
 }
 
 LiveSound::LiveSound(std::function<QStringList()> findSoundfonts, QByteArray fluidSynth,

@@ -2,6 +2,7 @@
 // examples abcmidi installs and on small texts covering the line ends, encodings, escapes and
 // tunes without a title or with a shared number; and the copy of each tune abc2midi is given.
 #include "import/abctunes.h"
+#include "import/importchoices.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,8 @@ private slots:
     void copies();
     void installedExamples_data();
     void installedExamples();
+    void tuneList_data();
+    void tuneList();
 };
 
 void TestAbcTunes::ownTexts_data()
@@ -192,6 +195,48 @@ void TestAbcTunes::installedExamples()
     if (abc.isEmpty())
         QSKIP("needs the examples of abcmidi");
     QCOMPARE(listed(imports::abcTunes(abc)), tunes);
+}
+
+// The list the import offers: every tune in file order while the list can show them, a row for a
+// tune with neither number nor title, and past mostTunesListed the first of them with a label that
+// says how many there are.
+void TestAbcTunes::tuneList_data()
+{
+    QTest::addColumn<QByteArray>("abc");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<qsizetype>("rows");
+    QTest::addColumn<QString>("lastRow");
+    QTest::newRow("two tunes") << "X:2\nT:B\nK:C\nC\n\nX:1\nK:C\nD\n"_ba << u"読み込む曲"_s
+                               << qsizetype(2) << u"1 1"_s;
+    QTest::newRow("a tune with neither number nor title")
+        << "X:1\nT:A\nK:C\nC\n\nX:\nK:C\nD\n"_ba << u"読み込む曲"_s << qsizetype(2)
+        << u" (曲名なし)"_s;
+    const auto tunes = [](int count) {
+        QByteArray abc;
+        for (int tune = 1; tune <= count; ++tune)
+            abc += "X:" + QByteArray::number(tune) + "\nT:Reel " + QByteArray::number(tune)
+                + "\nK:G\nGABc|\n\n";
+        return abc;
+    };
+    QTest::newRow("as many as a list shows")
+        << tunes(imports::mostTunesListed) << u"読み込む曲"_s << qsizetype(imports::mostTunesListed)
+        << u"1000 Reel 1000"_s;
+    QTest::newRow("one more than a list shows")
+        << tunes(imports::mostTunesListed + 1) << u"読み込む曲 (1001 曲のうち最初の 1000 曲)"_s
+        << qsizetype(imports::mostTunesListed) << u"1000 Reel 1000"_s;
+}
+
+void TestAbcTunes::tuneList()
+{
+    QFETCH(QByteArray, abc);
+    QFETCH(QString, label);
+    QFETCH(qsizetype, rows);
+    QFETCH(QString, lastRow);
+    const imports::AbcTuneChoice choice = imports::abcTuneChoice(imports::abcTunes(abc));
+    QCOMPARE(choice.label, label);
+    QCOMPARE(choice.rows.size(), rows);
+    QCOMPARE(choice.rows.constLast().join(u' '), lastRow);
+    QCOMPARE(imports::abcTuneColumns().size(), choice.rows.constFirst().size());
 }
 
 QTEST_GUILESS_MAIN(TestAbcTunes)

@@ -96,6 +96,7 @@ private slots:
     void encode();
     void byteLength_data();
     void byteLength();
+    void byteLengthOfEveryCharacter();
     void longInput_data();
     void longInput();
     void unencodableInLongText_data();
@@ -262,6 +263,21 @@ void TestCp932::byteLength()
     QFETCH(QString, text);
     QFETCH(qsizetype, expected);
     QCOMPARE(cp932::byteLength(text), expected);
+}
+
+// Each character of the BMP alone and after kana, which byteLength counts without the converter:
+// the length the converter writes.
+void TestCp932::byteLengthOfEveryCharacter()
+{
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString alone { QChar(char16_t(c)) };
+        const qsizetype expected = cp932::encode(alone).bytes.size();
+        if (cp932::byteLength(alone) != expected
+            || cp932::byteLength(QString(u"ド"_s + alone)) != expected + 2)
+            QFAIL(qPrintable(u"U+%1"_s.arg(quint32(c), 4, 16, QChar(u'0'))));
+    }
 }
 
 // Inputs large enough to outgrow every first guess at the output's size.

@@ -50,6 +50,8 @@ class TestWesternTab : public QObject {
 private slots:
     void everyCellThereAndBack_data();
     void everyCellThereAndBack();
+    void wholeChartInOnePaste_data();
+    void wholeChartInOnePaste();
     void copyKeepsMarksAndText_data();
     void copyKeepsMarksAndText();
     void spellings_data();
@@ -113,6 +115,41 @@ void TestWesternTab::everyCellThereAndBack()
     QCOMPARE(fixture.prompts->log, QStringList());
 }
 
+void TestWesternTab::wholeChartInOnePaste_data()
+{
+    QTest::addColumn<Chart>("chart");
+    QTest::newRow("major") << Chart::Major;
+    QTest::newRow("minor") << Chart::Minor;
+    QTest::newRow("bend") << Chart::Bend;
+    QTest::newRow("over") << Chart::Over;
+}
+
+// Every cell of a chart, a line each with a mark of its own length, copied as tab and pasted in
+// one paste: each tab and each mark gives back its own token and mark, however many come before.
+void TestWesternTab::wholeChartInOnePaste()
+{
+    QFETCH(Chart, chart);
+    FormFixture fixture;
+    charts::writeChart(*fixture.grid(), chartTable(chart));
+    QStringList lines;
+    for (int row = 1; row <= 2; ++row) {
+        for (int hole = 1; hole <= 10; ++hole) {
+            if (notation::cellText(chartTable(chart), hole, row) != notation::blankCell)
+                lines << score::noteToken(*fixture.grid(), hole, row)
+                        + QString(lines.size() % 4, u'-') + u' '
+                        + score::noteToken(*fixture.grid(), hole, row).trimmed();
+        }
+    }
+    fixture.memo()->loadText(lines.join(u'\n'));
+    fixture.trigger("copyWestern1");
+    if (chart == Chart::Minor)
+        fixture.trigger("miNor1");
+    fixture.memo()->clearLines();
+    fixture.trigger("pasteWestern1");
+    QCOMPARE(linesOf(*fixture.memo()), lines);
+    QCOMPARE(fixture.prompts->log, QStringList());
+}
+
 void TestWesternTab::copyKeepsMarksAndText_data()
 {
     QTest::addColumn<QString>("score"); // LF stands for CR LF
@@ -170,6 +207,8 @@ void TestWesternTab::spellings_data()
     QTest::newRow("-4--") << u"-4--"_s << u" レ(４:す)--"_s;
     QTest::newRow("<4>----") << u"<4>----"_s << u" レ(４:す)----"_s;
     QTest::newRow("-3'---") << u"-3'---"_s << u" シb(３:すB)---"_s;
+    QTest::newRow("a hundred dashes")
+        << QString(u"-4"_s + QString(100, u'-')) << QString(u" レ(４:す)"_s + QString(100, u'-'));
 }
 
 void TestWesternTab::spellings()
@@ -352,6 +391,9 @@ void TestWesternTab::restWords_data()
     QTest::addColumn<QString>("score"); // LF stands for CR LF
     QTest::addColumn<QStringList>("skipped");
     QTest::newRow("a quarter rest") << u"休--"_s << u" 休--"_s << QStringList();
+    QTest::newRow("a rest of a hundred dashes, then a quarter rest on a line of its own")
+        << QString(u"休"_s + QString(100, u'-') + u" 休--"_s)
+        << QString(u" 休"_s + QString(100, u'-') + u"\n 休--"_s) << QStringList();
     QTest::newRow("rests between notes")
         << u"4 休- -4 休----"_s << u" ド(４:ふ) 休- レ(４:す) 休----"_s << QStringList();
     QTest::newRow("a rest after a full line starts a line")

@@ -262,9 +262,34 @@ Encoded encode(QStringView text)
     return result;
 }
 
+namespace {
+
+// The CP932 length of a character the score is mostly written in, known without the converter,
+// or 0 for one it must be asked about: ASCII and the half-width katakana take one byte, the kana
+// and the full-width forms of ASCII two. Note entry measures the last line at every note.
+int knownLength(char16_t unit)
+{
+    if (unit < 0x80 || (unit >= 0xFF61 && unit <= 0xFF9F))
+        return 1;
+    if ((unit >= 0x3041 && unit <= 0x3093) || (unit >= 0x30A1 && unit <= 0x30F6)
+        || (unit >= 0xFF01 && unit <= 0xFF5E))
+        return 2;
+    return 0;
+}
+
+} // namespace
+
 qsizetype byteLength(QStringView text)
 {
-    return encode(text).bytes.size();
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int known = knownLength(text.at(i).unicode());
+        // CP932 has no shift states, so the rest converts the same on its own.
+        if (known == 0)
+            return length + encode(text.sliced(i)).bytes.size();
+        length += known;
+    }
+    return length;
 }
 
 } // namespace cp932
