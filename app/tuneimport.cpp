@@ -1,5 +1,6 @@
 #include "app/tuneimport.h"
 
+#include "controls/choicerows.h"
 #include "controls/commanderror.h"
 #include "controls/filedialog.h"
 #include "controls/memo.h"
@@ -41,10 +42,13 @@ std::optional<imports::ImportReading> readAbc(
         fail(path, u"ABC の曲がありません (X: の行がありません)。"_s);
     int chosen = 0;
     if (tunes.size() > 1) {
-        const imports::AbcTuneChoice choice = imports::abcTuneChoice(tunes);
+        const ChoiceRows rows { imports::abcTuneColumns(), tunes.size(),
+            [&tunes](
+                qsizetype row, int column) { return imports::abcTuneText(tunes.at(row), column); },
+            imports::abcTitleColumn };
         const std::optional<int> row = target.prompts.chooseFromList(
-            target.caption, choice.label, imports::abcTuneColumns(), choice.rows, 0);
-        if (!row || *row < 0 || *row >= choice.rows.size())
+            target.caption, imports::abcTuneLabel(tunes.size()), rows, 0);
+        if (!row || *row < 0 || *row >= tunes.size())
             return std::nullopt;
         chosen = *row;
     }
@@ -103,8 +107,11 @@ std::optional<int> chooseMelody(const imports::ImportedTune &tune, const TuneImp
     const imports::MelodyChoice choice = imports::melodyChoice(tune);
     if (choice.melodies.size() == 1)
         return choice.melodies.constFirst();
-    const std::optional<int> row = target.prompts.chooseFromList(
-        target.caption, choice.label, imports::melodyColumns(), choice.rows, choice.preselected);
+    const ChoiceRows rows { imports::melodyColumns(), choice.melodies.size(),
+        [&](qsizetype row, int column) { return imports::melodyText(tune, choice, row, column); },
+        0 };
+    const std::optional<int> row
+        = target.prompts.chooseFromList(target.caption, choice.label, rows, choice.preselected);
     if (!row || *row < 0 || *row >= choice.melodies.size())
         return std::nullopt;
     return choice.melodies.at(*row);
@@ -117,8 +124,8 @@ std::optional<imports::KeyCandidate> chooseKey(
     if (candidates.isEmpty())
         return std::nullopt;
     const std::optional<int> row = target.prompts.chooseFromList(target.caption,
-        u"C調のハーモニカで吹くキー (吹きやすい順)"_s, imports::keyColumns(),
-        imports::keyRows(candidates), 0);
+        u"C調のハーモニカで吹くキー (吹きやすい順)"_s,
+        ChoiceRows::of(imports::keyColumns(), imports::keyRows(candidates)), 0);
     if (!row || *row < 0 || *row >= candidates.size())
         return std::nullopt;
     return candidates.at(*row);
