@@ -1,6 +1,5 @@
 #include "app/tuneimport.h"
 
-#include "controls/choicerows.h"
 #include "controls/commanderror.h"
 #include "controls/filedialog.h"
 #include "controls/memo.h"
@@ -42,12 +41,8 @@ std::optional<imports::ImportReading> readAbc(
         fail(path, u"ABC の曲がありません (X: の行がありません)。"_s);
     int chosen = 0;
     if (tunes.size() > 1) {
-        const ChoiceRows rows { imports::abcTuneColumns(), tunes.size(),
-            [&tunes](
-                qsizetype row, int column) { return imports::abcTuneText(tunes.at(row), column); },
-            imports::abcTitleColumn };
         const std::optional<int> row = target.prompts.chooseFromList(
-            target.caption, imports::abcTuneLabel(tunes.size()), rows, 0);
+            target.caption, imports::abcTuneLabel(tunes.size()), abcTuneRows(tunes), 0);
         if (!row || *row < 0 || *row >= tunes.size())
             return std::nullopt;
         chosen = *row;
@@ -107,11 +102,8 @@ std::optional<int> chooseMelody(const imports::ImportedTune &tune, const TuneImp
     const imports::MelodyChoice choice = imports::melodyChoice(tune);
     if (choice.melodies.size() == 1)
         return choice.melodies.constFirst();
-    const ChoiceRows rows { imports::melodyColumns(), choice.melodies.size(),
-        [&](qsizetype row, int column) { return imports::melodyText(tune, choice, row, column); },
-        0 };
-    const std::optional<int> row
-        = target.prompts.chooseFromList(target.caption, choice.label, rows, choice.preselected);
+    const std::optional<int> row = target.prompts.chooseFromList(
+        target.caption, choice.label, melodyRows(tune, choice), choice.preselected);
     if (!row || *row < 0 || *row >= choice.melodies.size())
         return std::nullopt;
     return choice.melodies.at(*row);
@@ -162,6 +154,21 @@ QString titleLine(const imports::ImportedTune &tune, const QString &path)
 }
 
 } // namespace
+
+ChoiceRows abcTuneRows(const QList<imports::AbcTune> &tunes)
+{
+    return { imports::abcTuneColumns(), tunes.size(),
+        [&tunes](qsizetype row, int column) { return imports::abcTuneText(tunes.at(row), column); },
+        imports::abcTitleColumn };
+}
+
+ChoiceRows melodyRows(const imports::ImportedTune &tune, const imports::MelodyChoice &choice)
+{
+    return { imports::melodyColumns(), choice.melodies.size(),
+        [&tune, &choice](
+            qsizetype row, int column) { return imports::melodyText(tune, choice, row, column); },
+        0 };
+}
 
 std::optional<ImportedTuneFacts> importTune(const TuneImport &target)
 {

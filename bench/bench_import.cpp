@@ -265,11 +265,7 @@ void listManyMelodies(benchmark::State &state)
     for (auto _ : state) {
         samples.push_back(bench::timed([&] {
             const imports::MelodyChoice choice = imports::melodyChoice(tune);
-            const ChoiceRows shown { imports::melodyColumns(), choice.melodies.size(),
-                [&](qsizetype row, int column) {
-                    return imports::melodyText(tune, choice, row, column);
-                },
-                0 };
+            const ChoiceRows shown = melodyRows(tune, choice);
             ListChoiceDialog dialog(nullptr, u"読み込み"_s, choice.label, shown, 0);
             dialog.show();
             QCoreApplication::processEvents();
@@ -335,11 +331,7 @@ void showManyAbcTunes(benchmark::State &state)
         const qint64 before = residentKiB("VmRSS:");
         resetPeakMemory();
         samples.push_back(bench::timed([&] {
-            const ChoiceRows rows { imports::abcTuneColumns(), tunes.size(),
-                [&tunes](qsizetype row, int column) {
-                    return imports::abcTuneText(tunes.at(row), column);
-                },
-                imports::abcTitleColumn };
+            const ChoiceRows rows = abcTuneRows(tunes);
             ListChoiceDialog dialog(
                 nullptr, u"読み込み"_s, imports::abcTuneLabel(tunes.size()), rows, 0);
             dialog.show();
