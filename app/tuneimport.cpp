@@ -41,10 +41,9 @@ std::optional<imports::ImportReading> readAbc(
         fail(path, u"ABC の曲がありません (X: の行がありません)。"_s);
     int chosen = 0;
     if (tunes.size() > 1) {
-        const imports::AbcTuneChoice choice = imports::abcTuneChoice(tunes);
         const std::optional<int> row = target.prompts.chooseFromList(
-            target.caption, choice.label, imports::abcTuneColumns(), choice.rows, 0);
-        if (!row || *row < 0 || *row >= choice.rows.size())
+            target.caption, imports::abcTuneLabel(tunes.size()), abcTuneRows(tunes), 0);
+        if (!row || *row < 0 || *row >= tunes.size())
             return std::nullopt;
         chosen = *row;
     }
@@ -104,7 +103,7 @@ std::optional<int> chooseMelody(const imports::ImportedTune &tune, const TuneImp
     if (choice.melodies.size() == 1)
         return choice.melodies.constFirst();
     const std::optional<int> row = target.prompts.chooseFromList(
-        target.caption, choice.label, imports::melodyColumns(), choice.rows, choice.preselected);
+        target.caption, choice.label, melodyRows(tune, choice), choice.preselected);
     if (!row || *row < 0 || *row >= choice.melodies.size())
         return std::nullopt;
     return choice.melodies.at(*row);
@@ -117,8 +116,8 @@ std::optional<imports::KeyCandidate> chooseKey(
     if (candidates.isEmpty())
         return std::nullopt;
     const std::optional<int> row = target.prompts.chooseFromList(target.caption,
-        u"C調のハーモニカで吹くキー (吹きやすい順)"_s, imports::keyColumns(),
-        imports::keyRows(candidates), 0);
+        u"C調のハーモニカで吹くキー (吹きやすい順)"_s,
+        ChoiceRows::of(imports::keyColumns(), imports::keyRows(candidates)), 0);
     if (!row || *row < 0 || *row >= candidates.size())
         return std::nullopt;
     return candidates.at(*row);
@@ -155,6 +154,21 @@ QString titleLine(const imports::ImportedTune &tune, const QString &path)
 }
 
 } // namespace
+
+ChoiceRows abcTuneRows(const QList<imports::AbcTune> &tunes)
+{
+    return { imports::abcTuneColumns(), tunes.size(),
+        [&tunes](qsizetype row, int column) { return imports::abcTuneText(tunes.at(row), column); },
+        imports::abcTitleColumn };
+}
+
+ChoiceRows melodyRows(const imports::ImportedTune &tune, const imports::MelodyChoice &choice)
+{
+    return { imports::melodyColumns(), choice.melodies.size(),
+        [&tune, &choice](
+            qsizetype row, int column) { return imports::melodyText(tune, choice, row, column); },
+        0 };
+}
 
 std::optional<ImportedTuneFacts> importTune(const TuneImport &target)
 {

@@ -18,7 +18,10 @@
 // changed mark and the file names stay as they were.
 #pragma once
 
+#include "controls/choicerows.h"
 #include "export/meter.h"
+#include "import/abctunes.h"
+#include "import/importchoices.h"
 
 #include <QString>
 #include <optional>
@@ -48,3 +51,9 @@ struct ImportedTuneFacts {
 
 // The facts of the tune imported; nothing when the score was left as it was.
 std::optional<ImportedTuneFacts> importTune(const TuneImport &target);
+
+// The rows of the import's list of the tunes of an ABC file and of its list of a tune's melodies,
+// each text made when the list shows it. The rows refer to tunes, tune and choice, which outlive
+// them.
+ChoiceRows abcTuneRows(const QList<imports::AbcTune> &tunes);
+ChoiceRows melodyRows(const imports::ImportedTune &tune, const imports::MelodyChoice &choice);

@@ -29,6 +29,7 @@
 #include "session/session.h"
 #include "sound/timeline.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -246,8 +247,9 @@ void importShortTune(benchmark::State &state)
 }
 BENCHMARK(importShortTune)->Iterations(31)->UseManualTime();
 
-// The list of a file of 40,000 one-note tracks, in milliseconds as the counter "ms": each row is
-// named without counting the tracks again.
+// The list of a file of 40,000 one-note tracks, from the choice made to the dialog shown and
+// painted with every melody in it, in milliseconds as the counter "ms": each row is named without
+// counting the tracks again, and only when it is shown.
 void listManyMelodies(benchmark::State &state)
 {
     imports::ImportedTune tune;
@@ -261,12 +263,19 @@ void listManyMelodies(benchmark::State &state)
     std::vector<double> samples;
     qsizetype rows = 0;
     for (auto _ : state) {
-        samples.push_back(bench::timed([&] { rows = imports::melodyChoice(tune).rows.size(); }));
+        samples.push_back(bench::timed([&] {
+            const imports::MelodyChoice choice = imports::melodyChoice(tune);
+            const ChoiceRows shown = melodyRows(tune, choice);
+            ListChoiceDialog dialog(nullptr, u"読み込み"_s, choice.label, shown, 0);
+            dialog.show();
+            QCoreApplication::processEvents();
+            rows = shown.count;
+        }));
         state.SetIterationTime(samples.back() / 1e9);
     }
     state.counters["ms"] = bench::median(samples) / 1e6;
-    if (rows == 0)
-        state.SkipWithError("no melody listed");
+    if (rows != tune.melodies.size())
+        state.SkipWithError("the melodies were not all listed");
 }
 BENCHMARK(listManyMelodies)->Iterations(5)->UseManualTime();
 
@@ -284,45 +293,62 @@ QByteArray manyAbcTunesFile()
 }
 
 // The list of the tunes of manyAbcTunesFile(), in milliseconds as the counter "ms": what the
-// window waits for before it shows the list.
+// window waits for before it shows the list; and the memory the list holds, in MiB as the counter
+// "MiB".
 void listManyAbcTunes(benchmark::State &state)
 {
     constexpr int tunes = manyAbcTunes;
     const QByteArray file = manyAbcTunesFile();
     std::vector<double> samples;
     qsizetype listed = 0;
+    qint64 heldKiB = 0;
     for (auto _ : state) {
-        samples.push_back(bench::timed([&] { listed = imports::abcTunes(file).size(); }));
+        const qint64 before = residentKiB("VmRSS:");
+        samples.push_back(bench::timed([&] {
+            const QList<imports::AbcTune> list = imports::abcTunes(file);
+            listed = list.size();
+            heldKiB = std::max(heldKiB, residentKiB("VmRSS:") - before);
+        }));
         state.SetIterationTime(samples.back() / 1e9);
     }
     state.counters["ms"] = bench::median(samples) / 1e6;
-    state.counters["MiB"] = double(file.size()) / (1024 * 1024);
+    state.counters["MiB"] = double(heldKiB) / 1024;
     if (listed != tunes)
         state.SkipWithError("the tunes were not all listed");
 }
 BENCHMARK(listManyAbcTunes)->Iterations(5)->UseManualTime();
 
-// The dialog with the list of the tunes of manyAbcTunesFile(), from their rows made to the
-// dialog shown and painted, in milliseconds as the counter "ms".
+// The dialog with the list of every tune of manyAbcTunesFile(), from its rows made to the dialog
+// shown and painted, then scrolled to the last tune and painted again, in milliseconds as the
+// counter "ms"; and the most memory it takes above the tunes listed, in MiB as the counter "MiB".
 void showManyAbcTunes(benchmark::State &state)
 {
     const QList<imports::AbcTune> tunes = imports::abcTunes(manyAbcTunesFile());
     std::vector<double> samples;
     qsizetype shown = 0;
+    qint64 mostKiB = 0;
     for (auto _ : state) {
+        const qint64 before = residentKiB("VmRSS:");
+        resetPeakMemory();
         samples.push_back(bench::timed([&] {
-            const imports::AbcTuneChoice choice = imports::abcTuneChoice(tunes);
+            const ChoiceRows rows = abcTuneRows(tunes);
             ListChoiceDialog dialog(
-                nullptr, u"読み込み"_s, choice.label, imports::abcTuneColumns(), choice.rows, 0);
+                nullptr, u"読み込み"_s, imports::abcTuneLabel(tunes.size()), rows, 0);
             dialog.show();
             QCoreApplication::processEvents();
-            shown = choice.rows.size();
+            auto *list = dialog.findChild<QAbstractItemView *>(u"choices"_s);
+            list->setCurrentIndex(list->model()->index(int(rows.count - 1), 0));
+            list->scrollTo(list->currentIndex());
+            QCoreApplication::processEvents();
+            shown = list->currentIndex().row() + 1;
         }));
+        mostKiB = std::max(mostKiB, residentKiB("VmHWM:") - before);
         state.SetIterationTime(samples.back() / 1e9);
     }
     state.counters["ms"] = bench::median(samples) / 1e6;
-    if (shown == 0)
-        state.SkipWithError("no tune shown");
+    state.counters["MiB"] = double(mostKiB) / 1024;
+    if (shown != tunes.size())
+        state.SkipWithError("the last tune was not reached");
 }
 BENCHMARK(showManyAbcTunes)->Iterations(3)->UseManualTime();
 

@@ -32,8 +32,8 @@ public:
     }
     bool choosePrinter(QPrinter &) override { return false; }
     // Takes the row offered first, as Enter does.
-    std::optional<int> chooseFromList(const QString &, const QString &, const QStringList &,
-        const QList<QStringList> &, int preselected) override
+    std::optional<int> chooseFromList(
+        const QString &, const QString &, const ChoiceRows &, int preselected) override
     {
         return preselected;
     }

@@ -86,6 +86,13 @@ def short_tune_ms(path, case="importShortTune"):
     return next(b["ms"] for b in benchmarks if b["run_name"].split("/")[0] == case)
 
 
+def case_counter(path, case, counter):
+    """A counter of a case of bench_import."""
+    with open(path, encoding="utf-8") as results:
+        benchmarks = json.load(results)["benchmarks"]
+    return next(b for b in benchmarks if b["run_name"].split("/")[0] == case)[counter]
+
+
 def absurd_lengths(path):
     """bench_import's slowest import of a tiny file of an absurd length, in milliseconds, and the
     most memory one took, in MiB."""
@@ -427,13 +434,18 @@ def main():
     if "import" in groups:
         sound.append(("importing a 200-note tune, ms",
                       round(short_tune_ms(args.import_results), 1), "for the record"))
-        sound.append(("listing 40,000 one-note melodies, ms",
-                      round(short_tune_ms(args.import_results, "listManyMelodies"), 1),
-                      "for the record"))
+        sound.append(("showing the list of 40,000 one-note melodies, ms",
+                      round(short_tune_ms(args.import_results, "listManyMelodies"), 1), 500))
         sound.append(("listing the 384,000 tunes of a 32 MiB ABC file, ms",
                       round(short_tune_ms(args.import_results, "listManyAbcTunes"), 1), 500))
-        sound.append(("showing the list of those 384,000 tunes, ms",
+        sound.append(("showing the list of those 384,000 tunes and scrolling to the last, ms",
                       round(short_tune_ms(args.import_results, "showManyAbcTunes"), 1), 500))
+        listed_mib = case_counter(args.import_results, "listManyAbcTunes", "MiB")
+        shown_mib = case_counter(args.import_results, "showManyAbcTunes", "MiB")
+        print(f"  the list of 384,000 tunes: {shown_mib:.1f} MiB at its peak above the"
+              f" {listed_mib:.1f} MiB the tunes hold", file=sys.stderr)
+        sound.append(("memory the list of those tunes takes, against what the tunes hold",
+                      shown_mib / listed_mib, 1.0))
         sound.append(("melody line and placing of the largest tune an import takes, ms",
                       round(short_tune_ms(args.import_results, "placeLargestTune"), 1), 500))
         slowest, memory = absurd_lengths(args.import_results)

@@ -43,8 +43,8 @@ int main(int argc, char *argv[])
     }
     const imports::MelodyChoice choice = imports::melodyChoice(reading.tune);
     QJsonArray names;
-    for (const QStringList &row : choice.rows)
-        names.append(row.at(0));
+    for (qsizetype row = 0; row < choice.melodies.size(); ++row)
+        names.append(imports::melodyText(reading.tune, choice, row, 0));
     out[QStringLiteral("melodies")] = names;
     // The same in the file's order.
     QList<qsizetype> order(choice.melodies.size());

@@ -114,10 +114,10 @@ std::unique_ptr<Progress> DialogPrompts::showProgress(const QString &label, qint
     return std::make_unique<ProgressDialog>(m_parent, label, total);
 }
 
-std::optional<int> DialogPrompts::chooseFromList(const QString &caption, const QString &label,
-    const QStringList &columns, const QList<QStringList> &rows, int preselected)
+std::optional<int> DialogPrompts::chooseFromList(
+    const QString &caption, const QString &label, const ChoiceRows &rows, int preselected)
 {
-    ListChoiceDialog dialog(m_parent, caption, label, columns, rows, preselected);
+    ListChoiceDialog dialog(m_parent, caption, label, rows, preselected);
     if (dialog.exec() != QDialog::Accepted || dialog.chosenRow() < 0)
         return std::nullopt;
     return dialog.chosenRow();

@@ -2,6 +2,7 @@
 // interface, so tests answer in place of a person and the window code never blocks on a dialog.
 #pragma once
 
+#include "controls/choicerows.h"
 #include "controls/progress.h"
 
 #include <QList>
@@ -40,10 +41,10 @@ public:
     // The progress of work that may take long, `total` being all of it in the work's own unit;
     // the work ends it by dropping it.
     virtual std::unique_ptr<Progress> showProgress(const QString &label, qint64 total) = 0;
-    // One of rows, each a text for each of columns, with `preselected` picked at first; the row
-    // taken, counted from 0, or nothing when the list was called off.
-    virtual std::optional<int> chooseFromList(const QString &caption, const QString &label,
-        const QStringList &columns, const QList<QStringList> &rows, int preselected)
+    // One of rows, with `preselected` picked at first; the row taken, counted from 0, or nothing
+    // when the list was called off.
+    virtual std::optional<int> chooseFromList(
+        const QString &caption, const QString &label, const ChoiceRows &rows, int preselected)
         = 0;
 };
 
@@ -63,7 +64,7 @@ public:
         const QString &caption, const QString &label, int value, int minimum, int maximum) override;
     std::unique_ptr<Progress> showProgress(const QString &label, qint64 total) override;
     std::optional<int> chooseFromList(const QString &caption, const QString &label,
-        const QStringList &columns, const QList<QStringList> &rows, int preselected) override;
+        const ChoiceRows &rows, int preselected) override;
 
 private:
     QWidget *m_parent;

@@ -8,24 +8,28 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// The melodies of each MIDI track: a track may play on several channels, each a melody with the
+// The MIDI tracks that play on several channels: each channel of one is a melody with the
 // track's one name.
-QHash<int, int> melodiesOfTracks(const ImportedTune &tune)
+QSet<int> sharedTracks(const ImportedTune &tune)
 {
-    QHash<int, int> counts;
+    QHash<int, int> melodies;
     for (const ImportedMelody &melody : tune.melodies)
         if (melody.channel >= 0)
-            ++counts[melody.track];
-    return counts;
+            ++melodies[melody.track];
+    QSet<int> shared;
+    for (auto track = melodies.cbegin(); track != melodies.cend(); ++track)
+        if (track.value() > 1)
+            shared.insert(track.key());
+    return shared;
 }
 
-QString melodyName(const ImportedMelody &melody, const QHash<int, int> &melodiesOfTrack)
+QString melodyName(const ImportedMelody &melody, const QSet<int> &sharedTracks)
 {
     const bool midi = melody.channel >= 0;
     QString name = melody.name;
     if (name.isEmpty())
         name = (midi ? u"トラック %1"_s : u"パート %1"_s).arg(melody.track + 1);
-    if (midi && melodiesOfTrack.value(melody.track) > 1)
+    if (midi && sharedTracks.contains(melody.track))
         name += u" (チャンネル %1)"_s.arg(melody.channel + 1);
     return name;
 }
@@ -45,30 +49,26 @@ QStringList melodyColumns()
 MelodyChoice melodyChoice(const ImportedTune &tune)
 {
     MelodyChoice choice;
-    choice.label = u"読み込むメロディー"_s;
-    const QHash<int, int> melodiesOfTrack = melodiesOfTracks(tune);
+    choice.sharedTracks = sharedTracks(tune);
     const int likeliest = likeliestMelody(tune.melodies);
-    const auto list = [&](int i) {
-        const ImportedMelody &melody = tune.melodies.at(i);
-        choice.melodies << i;
-        choice.rows << QStringList { melodyName(melody, melodiesOfTrack),
-            QString::number(melody.notes.size()) };
-    };
     if (likeliest >= 0)
-        list(likeliest);
-    qsizetype playable = likeliest >= 0 ? 1 : 0;
+        choice.melodies << likeliest;
     for (int i = 0; i < tune.melodies.size(); ++i) {
         const ImportedMelody &melody = tune.melodies.at(i);
-        if (i == likeliest || melody.drums || melody.notes.isEmpty())
-            continue;
-        ++playable;
-        if (choice.melodies.size() < mostMelodiesListed)
-            list(i);
+        if (i != likeliest && !melody.drums && !melody.notes.isEmpty())
+            choice.melodies << i;
     }
-    if (playable > choice.melodies.size())
-        choice.label = u"読み込むメロディー (%1 個のうち最初の %2 個)"_s.arg(playable).arg(
-            choice.melodies.size());
+    choice.label = u"読み込むメロディー"_s;
+    if (choice.melodies.size() > longestUncountedList)
+        choice.label += u" (%1 個)"_s.arg(choice.melodies.size());
     return choice;
+}
+
+QString melodyText(const ImportedTune &tune, const MelodyChoice &choice, qsizetype row, int column)
+{
+    const ImportedMelody &melody = tune.melodies.at(choice.melodies.at(row));
+    return column == 0 ? melodyName(melody, choice.sharedTracks)
+                       : QString::number(melody.notes.size());
 }
 
 QStringList abcTuneColumns()
@@ -76,18 +76,16 @@ QStringList abcTuneColumns()
     return { u"X:"_s, u"曲名"_s };
 }
 
-AbcTuneChoice abcTuneChoice(const QList<AbcTune> &tunes)
+QString abcTuneLabel(qsizetype tunes)
 {
-    AbcTuneChoice choice;
-    choice.label = u"読み込む曲"_s;
-    const qsizetype listed = std::min<qsizetype>(tunes.size(), mostTunesListed);
-    choice.rows.reserve(listed);
-    for (const AbcTune &tune : tunes.first(listed))
-        choice.rows << QStringList { tune.number,
-            tune.title.isEmpty() ? u"(曲名なし)"_s : tune.title };
-    if (tunes.size() > listed)
-        choice.label = u"読み込む曲 (%1 曲のうち最初の %2 曲)"_s.arg(tunes.size()).arg(listed);
-    return choice;
+    return tunes > longestUncountedList ? u"読み込む曲 (%1 曲)"_s.arg(tunes) : u"読み込む曲"_s;
+}
+
+QString abcTuneText(const AbcTune &tune, int column)
+{
+    if (column != abcTitleColumn)
+        return tune.number;
+    return tune.title.isEmpty() ? u"(曲名なし)"_s : tune.title;
 }
 
 QStringList keyColumns()

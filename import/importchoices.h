@@ -10,41 +10,38 @@
 #include "import/melodyline.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 namespace imports {
 
-// More melodies than this are not listed: nobody reads through a longer list, and a file that
-// holds more is a file of one-note tracks, not of tunes.
-constexpr int mostMelodiesListed = 1000;
+// A list of more rows than this says in its label how many it holds, which its scroll bar no
+// longer shows.
+constexpr int longestUncountedList = 1000;
 
 // The melodies that can be played, each with notes outside the drum channel, as rows of a list:
-// the guess of likeliestMelody() first, then the others in file order, the first
-// mostMelodiesListed of them.
+// the guess of likeliestMelody() first, then all the others in file order. A row's texts are
+// made by melodyText() when the list shows them.
 struct MelodyChoice {
     QList<int> melodies; // the tune's melodies listed, by their index in the tune
-    QList<QStringList> rows; // for each: its name, its number of notes
     int preselected = 0; // the row of likeliestMelody()
-    QString label; // what the list asks, and how many it leaves out when it cannot show them all
+    QString label; // what the list asks, and how many melodies a long list holds
+    QSet<int> sharedTracks; // the MIDI tracks whose melodies are named with their channels
 };
 
 QStringList melodyColumns();
 MelodyChoice melodyChoice(const ImportedTune &tune);
+// The text of a column of the list's row `row`: the melody's name (the column the user finds a
+// melody by), its number of notes.
+QString melodyText(const ImportedTune &tune, const MelodyChoice &choice, qsizetype row, int column);
 
-// More tunes of an ABC file than this are not listed, for the same reason: a file of more is a
-// collection nobody picks from by scrolling, and a list of hundreds of thousands of rows takes
-// seconds and hundreds of MiB to show.
-constexpr int mostTunesListed = 1000;
-
-// The tunes of an ABC file as rows of a list, in file order: each its X: number and its title,
-// the first mostTunesListed of them.
-struct AbcTuneChoice {
-    QList<QStringList> rows;
-    QString label; // what the list asks, and how many it leaves out when it cannot show them all
-};
-
+// The tunes of an ABC file are listed in file order, each its X: number and its title; the user
+// finds a tune by its title.
 QStringList abcTuneColumns();
-AbcTuneChoice abcTuneChoice(const QList<AbcTune> &tunes);
+constexpr int abcTitleColumn = 1;
+// What the list of `tunes` tunes asks, and how many a long one holds.
+QString abcTuneLabel(qsizetype tunes);
+QString abcTuneText(const AbcTune &tune, int column);
 
 // Each candidate as a row: its shift in semitones, its key mode and its counts.
 QStringList keyColumns();

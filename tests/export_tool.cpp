@@ -32,8 +32,8 @@ public:
     {
         return std::make_unique<NoProgress>();
     }
-    std::optional<int> chooseFromList(const QString &, const QString &, const QStringList &,
-        const QList<QStringList> &, int) override
+    std::optional<int> chooseFromList(
+        const QString &, const QString &, const ChoiceRows &, int) override
     {
         return std::nullopt;
     }

@@ -197,9 +197,9 @@ void TestAbcTunes::installedExamples()
     QCOMPARE(listed(imports::abcTunes(abc)), tunes);
 }
 
-// The list the import offers: every tune in file order while the list can show them, a row for a
-// tune with neither number nor title, and past mostTunesListed the first of them with a label that
-// says how many there are.
+// The list the import offers: every tune in file order, a row for a tune with neither number nor
+// title, and past a thousand tunes a label that says how many there are, every one of them
+// listed as itself.
 void TestAbcTunes::tuneList_data()
 {
     QTest::addColumn<QByteArray>("abc");
@@ -218,12 +218,14 @@ void TestAbcTunes::tuneList_data()
                 + "\nK:G\nGABc|\n\n";
         return abc;
     };
-    QTest::newRow("as many as a list shows")
-        << tunes(imports::mostTunesListed) << u"読み込む曲"_s << qsizetype(imports::mostTunesListed)
-        << u"1000 Reel 1000"_s;
-    QTest::newRow("one more than a list shows")
-        << tunes(imports::mostTunesListed + 1) << u"読み込む曲 (1001 曲のうち最初の 1000 曲)"_s
-        << qsizetype(imports::mostTunesListed) << u"1000 Reel 1000"_s;
+    QTest::newRow("a thousand tunes")
+        << tunes(imports::longestUncountedList) << u"読み込む曲"_s
+        << qsizetype(imports::longestUncountedList) << u"1000 Reel 1000"_s;
+    QTest::newRow("one more than a thousand")
+        << tunes(imports::longestUncountedList + 1) << u"読み込む曲 (1001 曲)"_s
+        << qsizetype(imports::longestUncountedList + 1) << u"1001 Reel 1001"_s;
+    QTest::newRow("384,000 tunes") << tunes(384'000) << u"読み込む曲 (384000 曲)"_s
+                                   << qsizetype(384'000) << u"384000 Reel 384000"_s;
 }
 
 void TestAbcTunes::tuneList()
@@ -232,11 +234,13 @@ void TestAbcTunes::tuneList()
     QFETCH(QString, label);
     QFETCH(qsizetype, rows);
     QFETCH(QString, lastRow);
-    const imports::AbcTuneChoice choice = imports::abcTuneChoice(imports::abcTunes(abc));
-    QCOMPARE(choice.label, label);
-    QCOMPARE(choice.rows.size(), rows);
-    QCOMPARE(choice.rows.constLast().join(u' '), lastRow);
-    QCOMPARE(imports::abcTuneColumns().size(), choice.rows.constFirst().size());
+    const QList<imports::AbcTune> tunes = imports::abcTunes(abc);
+    QCOMPARE(imports::abcTuneLabel(tunes.size()), label);
+    QCOMPARE(tunes.size(), rows);
+    QCOMPARE(imports::abcTuneColumns().size(), 2);
+    QCOMPARE(imports::abcTuneText(tunes.constLast(), 0) + u' '
+            + imports::abcTuneText(tunes.constLast(), imports::abcTitleColumn),
+        lastRow);
 }
 
 QTEST_GUILESS_MAIN(TestAbcTunes)

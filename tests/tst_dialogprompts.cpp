@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace Qt::Literals::StringLiterals;
 using Answer = UserPrompts::Answer;
@@ -73,6 +74,8 @@ private slots:
     void listDialogLooksAsExpected();
     void listDialogAnswers_data();
     void listDialogAnswers();
+    void listDialogColumnsFitTheirTexts_data();
+    void listDialogColumnsFitTheirTexts();
 
 private:
     // The user's configuration folder, where Qt's file dialogs would keep their settings.
@@ -342,6 +345,24 @@ const QStringList listColumns { u"名前"_s, u"音符の数"_s };
 const QList<QStringList> listRows { { u"Bass"_s, u"2"_s }, { u"Melody"_s, u"50"_s },
     { u"Strings"_s, u"30"_s } };
 
+// A collection of `count` tunes, as the tune list of an ABC file shows them: the number, then
+// the title the user finds a tune by, each made only when asked for.
+ChoiceRows reels(qsizetype count)
+{
+    return { { u"X:"_s, u"曲名"_s }, count,
+        [](qsizetype row, int column) {
+            return column == 0 ? QString::number(row + 1)
+                               : u"Reel number "_s + QString::number(row);
+        },
+        1 };
+}
+
+// The list a row of a table is about: the three melodies of listRows, or reels(384'000).
+ChoiceRows listNamed(const QString &name)
+{
+    return name == u"reels" ? reels(384'000) : ChoiceRows::of(listColumns, listRows);
+}
+
 } // namespace
 
 void TestDialogPrompts::listDialogLooksAsExpected()
@@ -355,16 +376,19 @@ void TestDialogPrompts::listDialogLooksAsExpected()
     bool listHasFocus = false;
     whenShown<QDialog>([&](QDialog *dialog) {
         caption = dialog->windowTitle();
-        auto *list = dialog->findChild<QTreeWidget *>(u"choices"_s);
-        for (int column = 0; column < list->columnCount(); ++column)
-            headers << list->headerItem()->text(column);
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            rows << list->topLevelItem(row)->text(0) + u' ' + list->topLevelItem(row)->text(1);
-        current = list->currentItem()->text(0);
+        auto *list = dialog->findChild<QTreeView *>(u"choices"_s);
+        const QAbstractItemModel *model = list->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            headers << model->headerData(column, Qt::Horizontal).toString();
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows << model->index(row, 0).data().toString() + u' '
+                    + model->index(row, 1).data().toString();
+        current = list->currentIndex().siblingAtColumn(0).data().toString();
         listHasFocus = dialog->focusWidget() == list;
         dialog->reject();
     });
-    prompts.chooseFromList(u"vintrope"_s, u"読み込むメロディー"_s, listColumns, listRows, 1);
+    prompts.chooseFromList(
+        u"vintrope"_s, u"読み込むメロディー"_s, ChoiceRows::of(listColumns, listRows), 1);
     QCOMPARE(caption, u"vintrope"_s);
     QCOMPARE(headers, listColumns);
     QCOMPARE(rows, QStringList({ u"Bass 2"_s, u"Melody 50"_s, u"Strings 30"_s }));
@@ -372,37 +396,115 @@ void TestDialogPrompts::listDialogLooksAsExpected()
     QVERIFY(listHasFocus);
 }
 
-// The keys the user presses in the list, then what the list answers.
+// What the user types in the list, then the keys pressed, then what the list answers. Typing
+// finds the next row whose name starts with what was typed, whatever its case; a tune is found
+// by its title, not its number.
 void TestDialogPrompts::listDialogAnswers_data()
 {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("preselected");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<std::optional<int>>("answer");
     QTest::newRow("enter takes the row offered")
-        << QList<int> { Qt::Key_Return } << std::optional(1);
-    QTest::newRow("the keypad's enter too") << QList<int> { Qt::Key_Enter } << std::optional(1);
+        << u"melodies"_s << 1 << QString() << QList<int> { Qt::Key_Return } << std::optional(1);
+    QTest::newRow("the keypad's enter too")
+        << u"melodies"_s << 1 << QString() << QList<int> { Qt::Key_Enter } << std::optional(1);
     QTest::newRow("down then enter")
-        << QList<int> { Qt::Key_Down, Qt::Key_Return } << std::optional(2);
+        << u"melodies"_s << 1 << QString() << QList<int> { Qt::Key_Down, Qt::Key_Return }
+        << std::optional(2);
     QTest::newRow("home then enter")
-        << QList<int> { Qt::Key_Home, Qt::Key_Return } << std::optional(0);
+        << u"melodies"_s << 1 << QString() << QList<int> { Qt::Key_Home, Qt::Key_Return }
+        << std::optional(0);
     QTest::newRow("escape calls it off")
-        << QList<int> { Qt::Key_Down, Qt::Key_Escape } << std::optional<int>();
+        << u"melodies"_s << 1 << QString() << QList<int> { Qt::Key_Down, Qt::Key_Escape }
+        << std::optional<int>();
+    QTest::newRow("a name typed") << u"melodies"_s << 1 << u"st"_s << QList<int> { Qt::Key_Return }
+                                  << std::optional(2);
+    QTest::newRow("a name above the row offered")
+        << u"melodies"_s << 1 << u"B"_s << QList<int> { Qt::Key_Return } << std::optional(0);
+    QTest::newRow("a name no row has")
+        << u"melodies"_s << 1 << u"x"_s << QList<int> { Qt::Key_Return } << std::optional(1);
+    QTest::newRow("the last of 384,000 tunes by end")
+        << u"reels"_s << 0 << QString() << QList<int> { Qt::Key_End, Qt::Key_Return }
+        << std::optional(383'999);
+    QTest::newRow("one of 384,000 tunes by its title")
+        << u"reels"_s << 0 << u"reel number 300000"_s << QList<int> { Qt::Key_Return }
+        << std::optional(300'000);
+    QTest::newRow("a tune's number is not its title")
+        << u"reels"_s << 0 << u"1000"_s << QList<int> { Qt::Key_Return } << std::optional(0);
+    QTest::newRow("escape after a title typed")
+        << u"reels"_s << 0 << u"Reel number 383999"_s << QList<int> { Qt::Key_Escape }
+        << std::optional<int>();
 }
 
 void TestDialogPrompts::listDialogAnswers()
 {
+    QFETCH(QString, list);
+    QFETCH(int, preselected);
+    QFETCH(QString, typed);
     QFETCH(QList<int>, keys);
     QFETCH(std::optional<int>, answer);
     QWidget parent;
     DialogPrompts prompts(&parent);
-    whenShown<QDialog>([keys](QDialog *dialog) {
-        auto *list = dialog->findChild<QTreeWidget *>(u"choices"_s);
+    whenShown<QDialog>([typed, keys](QDialog *dialog) {
+        auto *list = dialog->findChild<QTreeView *>(u"choices"_s);
+        QTest::keyClicks(list, typed);
         for (const int key : keys)
             QTest::keyClick(list, Qt::Key(key));
         QTimer::singleShot(5000, dialog, [dialog] { dialog->done(-1); });
     });
-    QCOMPARE(
-        prompts.chooseFromList(u"vintrope"_s, u"読み込むメロディー"_s, listColumns, listRows, 1),
+    QCOMPARE(prompts.chooseFromList(
+                 u"vintrope"_s, u"読み込むメロディー"_s, listNamed(list), preselected),
         answer);
+}
+
+// No text is cut short, wherever in the list its widest text is: at the top, past the rows the
+// view measures itself (its last rows), or in a header wider than every text under it.
+void TestDialogPrompts::listDialogColumnsFitTheirTexts_data()
+{
+    QTest::addColumn<qsizetype>("rows");
+    QTest::addColumn<qsizetype>("widestRow");
+    QTest::newRow("widest first") << qsizetype(3) << qsizetype(0);
+    QTest::newRow("widest last of 5,000") << qsizetype(5000) << qsizetype(4999);
+    QTest::newRow("widest last of 384,000") << qsizetype(384'000) << qsizetype(383'999);
+    QTest::newRow("headers widest") << qsizetype(3) << qsizetype(-1);
+}
+
+void TestDialogPrompts::listDialogColumnsFitTheirTexts()
+{
+    QFETCH(qsizetype, rows);
+    QFETCH(qsizetype, widestRow);
+    const QStringList widest { u"The widest name of them all"_s, u"123456789"_s };
+    const ChoiceRows choice { { u"名前"_s, u"音符の数"_s }, rows,
+        [&](qsizetype row, int column) {
+            return row == widestRow ? widest.at(column) : column == 0 ? u"m"_s : u"1"_s;
+        },
+        0 };
+    QWidget parent;
+    DialogPrompts prompts(&parent);
+    QList<int> widths;
+    QList<int> wanted;
+    whenShown<QDialog>([&](QDialog *dialog) {
+        auto *list = dialog->findChild<QTreeView *>(u"choices"_s);
+        // A cell draws its text between margins of the style's focus frame.
+        const int margins
+            = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (int column = 0; column < 2; ++column) {
+            widths << list->columnWidth(column);
+            wanted << std::max(list->header()->sectionSizeHint(column),
+                widestRow < 0 ? 0
+                              : list->fontMetrics().horizontalAdvance(widest.at(column)) + margins);
+        }
+        dialog->reject();
+    });
+    prompts.chooseFromList(u"vintrope"_s, u"読み込むメロディー"_s, choice, 0);
+    QCOMPARE(widths.size(), 2);
+    for (int column = 0; column < 2; ++column)
+        QVERIFY2(widths.at(column) >= wanted.at(column),
+            qPrintable(u"column %1: %2 px for %3 px"_s.arg(column)
+                           .arg(widths.at(column))
+                           .arg(wanted.at(column))));
 }
 
 QTEST_MAIN(TestDialogPrompts)

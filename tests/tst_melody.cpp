@@ -257,6 +257,16 @@ imports::ImportedMelody partOf(const QString &text, int track)
     return melody;
 }
 
+// The rows of the melody list, each row's texts joined by " / ".
+QStringList rowsOf(const imports::ImportedTune &tune, const imports::MelodyChoice &choice)
+{
+    QStringList rows;
+    for (qsizetype row = 0; row < choice.melodies.size(); ++row)
+        rows << imports::melodyText(tune, choice, row, 0) + u" / "_s
+                + imports::melodyText(tune, choice, row, 1);
+    return rows;
+}
+
 } // namespace
 
 // The melody guessed from what the file tells of its parts, not from their number of notes.
@@ -320,16 +330,13 @@ void TestMelody::melodyList()
     tune.melodies.append(partOf(u"Drums|-1|line 36 9"_s, int(tune.melodies.size())));
     tune.melodies.last().drums = true;
     const imports::MelodyChoice choice = imports::melodyChoice(tune);
-    QStringList rows;
-    for (const QStringList &row : choice.rows)
-        rows << row.join(u" / "_s);
-    QTEST(rows, "rows");
+    QTEST(rowsOf(tune, choice), "rows");
     QTEST(choice.preselected, "preselected");
     QCOMPARE(choice.label, u"読み込むメロディー"_s);
 }
 
-// A file of 40,000 one-note tracks, two channels each on the last: listed as far as a list can
-// show, saying how many it leaves out, and named without counting the tracks for each row.
+// A file of 40,000 one-note tracks, two channels each on the last: every melody listed, the
+// label saying how many there are, and named without counting the tracks for each row.
 void TestMelody::longMelodyList()
 {
     imports::ImportedTune tune;
@@ -345,20 +352,26 @@ void TestMelody::longMelodyList()
     tune.melodies.append(tune.melodies.last());
     tune.melodies.last().channel = 2;
     const imports::MelodyChoice choice = imports::melodyChoice(tune);
-    QCOMPARE(choice.rows.size(), imports::mostMelodiesListed);
-    QCOMPARE(choice.melodies.size(), imports::mostMelodiesListed);
-    QCOMPARE(choice.label, u"読み込むメロディー (40001 個のうち最初の 1000 個)"_s);
-    QCOMPARE(choice.rows.at(1).at(0), u"トラック 1"_s);
+    QCOMPARE(choice.melodies.size(), tracks + 1);
+    QCOMPARE(choice.label, u"読み込むメロディー (40001 個)"_s);
+    const QStringList rows = rowsOf(tune, choice);
+    QCOMPARE(rows.at(1), u"トラック 1 / 1"_s);
+    // The guess first, then every other melody in file order, past the 1,000th as well.
+    QList<int> others = choice.melodies.mid(1);
+    others.insert(choice.melodies.constFirst(), choice.melodies.constFirst());
+    QCOMPARE(others.size(), tracks + 1);
+    for (int melody = 0; melody <= tracks; ++melody)
+        QCOMPARE(others.at(melody), melody);
+    QCOMPARE(rows.at(choice.melodies.indexOf(30'000)), u"トラック 30001 / 1"_s);
     // A melody that shares its track is named with its channel wherever it comes.
+    QCOMPARE(rows.at(choice.melodies.indexOf(tracks - 1)), u"トラック 40000 (チャンネル 2) / 1"_s);
+    QCOMPARE(rows.at(choice.melodies.indexOf(tracks)), u"トラック 40000 (チャンネル 3) / 1"_s);
     imports::ImportedTune shared;
     shared.melodies = tune.melodies.mid(tracks - 2);
-    const imports::MelodyChoice few = imports::melodyChoice(shared);
-    QStringList names;
-    for (const QStringList &row : few.rows)
-        names << row.at(0);
-    QVERIFY2(names.contains(u"トラック 40000 (チャンネル 2)"_s), qPrintable(names.join(u", ")));
-    QVERIFY2(names.contains(u"トラック 40000 (チャンネル 3)"_s), qPrintable(names.join(u", ")));
-    QVERIFY2(names.contains(u"トラック 39999"_s), qPrintable(names.join(u", ")));
+    const QStringList names = rowsOf(shared, imports::melodyChoice(shared));
+    QVERIFY2(names.contains(u"トラック 40000 (チャンネル 2) / 1"_s), qPrintable(names.join(u", ")));
+    QVERIFY2(names.contains(u"トラック 40000 (チャンネル 3) / 1"_s), qPrintable(names.join(u", ")));
+    QVERIFY2(names.contains(u"トラック 39999 / 1"_s), qPrintable(names.join(u", ")));
 }
 
 QTEST_GUILESS_MAIN(TestMelody)

@@ -243,6 +243,8 @@ private slots:
     void titleIsOneLine();
     void everyAbcTuneImportsAsItself_data();
     void everyAbcTuneImportsAsItself();
+    void longListsOfferEveryRow_data();
+    void longListsOfferEveryRow();
     void saysWhatAbc2midiReported();
     void readingCanBeCalledOff_data();
     void readingCanBeCalledOff();
@@ -736,6 +738,69 @@ void TestTuneImport::everyAbcTuneImportsAsItself()
     window.trigger("Save1");
     QVERIFY2(QFile::exists(saved), qPrintable(window.prompts->log.join(u'\n')));
     QVERIFY(!window.memo()->isModified());
+}
+
+// A file of more tunes or melodies than anybody scrolls through: every row is offered and each
+// imports as itself, the 1,001st as well as the last, the list's label saying how many there are.
+// The tune or melody picked plays G4 where every other plays C4.
+void TestTuneImport::longListsOfferEveryRow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<qsizetype>("rows");
+    QTest::addColumn<QStringList>("score");
+    const auto reels = [](int count, int picked) {
+        QByteArray abc;
+        abc.reserve(count * 44);
+        for (int tune = 1; tune <= count; ++tune)
+            abc += "X:" + QByteArray::number(tune) + "\nT:Reel " + QByteArray::number(tune)
+                + "\nL:1/4\nM:4/4\nK:C\n" + (tune == picked ? "G" : "C") + "|\n\n";
+        return abc;
+    };
+    QTest::newRow("the 1,001st of 2,000 ABC tunes")
+        << u"reels.abc"_s << reels(2000, 1001) << u"1001 / Reel 1001"_s << u"読み込む曲 (2000 曲)"_s
+        << qsizetype(2000) << QStringList { u"Reel 1001"_s, u" ソ(３:ふ)--"_s };
+    QTest::newRow("the last of 384,000 ABC tunes")
+        << u"reels.abc"_s << reels(384'000, 384'000) << u"384000 / Reel 384000"_s
+        << u"読み込む曲 (384000 曲)"_s << qsizetype(384'000)
+        << QStringList { u"Reel 384000"_s, u" ソ(３:ふ)--"_s };
+    // A MIDI file of one-note tracks, a quarter note each at division 480.
+    const auto tracks = [](int count, int picked) {
+        QByteArray midi = QByteArray::fromHex("4d546864000000060001") + char(count >> 8)
+            + char(count & 0xff) + QByteArray::fromHex("01e0");
+        for (int track = 1; track <= count; ++track) {
+            const char pitch = track == picked ? 'C' : '<'; // G4 or C4
+            midi += QByteArray::fromHex("4d54726b0000000d0090") + pitch
+                + QByteArray::fromHex("40836080") + pitch + QByteArray::fromHex("0000ff2f00");
+        }
+        return midi;
+    };
+    QTest::newRow("the 1,500th of 2,000 MIDI tracks")
+        << u"tracks.mid"_s << tracks(2000, 1500) << u"トラック 1500 / 1"_s
+        << u"読み込むメロディー (2000 個)"_s << qsizetype(2000)
+        << QStringList { u"tracks"_s, u" ソ(３:ふ)--"_s };
+}
+
+void TestTuneImport::longListsOfferEveryRow()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, pick);
+    QFETCH(QString, label);
+    QFETCH(qsizetype, rows);
+    QFETCH(QStringList, score);
+    if (name.endsWith(u".abc") && !abc2midiAvailable())
+        QSKIP("needs abc2midi (abcmidi)");
+    QVERIFY(writeBytes(path(name), bytes));
+    FormFixture window;
+    window.prompts->fileNames << path(name);
+    window.prompts->listPicks << pick;
+    window.trigger("import1");
+    QCOMPARE(window.prompts->log.value(1), u"list "_s + label + u" 0"_s);
+    QCOMPARE(window.prompts->listRows.constFirst().size(), rows);
+    QCOMPARE(linesOf(*window.memo()), score);
 }
 
 void TestTuneImport::saysWhatAbc2midiReported()

@@ -97,13 +97,18 @@ std::unique_ptr<Progress> ScriptedPrompts::showProgress(const QString &label, qi
     return std::make_unique<ScriptedProgress>(*this);
 }
 
-std::optional<int> ScriptedPrompts::chooseFromList(const QString &, const QString &label,
-    const QStringList &, const QList<QStringList> &rows, int preselected)
+std::optional<int> ScriptedPrompts::chooseFromList(
+    const QString &, const QString &label, const ChoiceRows &rows, int preselected)
 {
     log << u"list " + label + u' ' + QString::number(preselected);
     QStringList shown;
-    for (const QStringList &row : rows)
-        shown << row.join(QStringLiteral(" / "));
+    shown.reserve(rows.count);
+    for (qsizetype row = 0; row < rows.count; ++row) {
+        QStringList texts;
+        for (int column = 0; column < rows.columns.size(); ++column)
+            texts << rows.text(row, column);
+        shown << texts.join(QStringLiteral(" / "));
+    }
     listRows << shown;
     if (listPicks.isEmpty())
         return preselected;

@@ -51,5 +51,5 @@ public:
         const QString &caption, const QString &label, int value, int minimum, int maximum) override;
     std::unique_ptr<Progress> showProgress(const QString &label, qint64 total) override;
     std::optional<int> chooseFromList(const QString &caption, const QString &label,
-        const QStringList &columns, const QList<QStringList> &rows, int preselected) override;
+        const ChoiceRows &rows, int preselected) override;
 };
