@@ -753,6 +753,8 @@ void TForm1::showPracticeResult(const practice::Result &result)
             },
             this);
         m_resultDialog->setFont(windowFont());
+        m_resultDialog->move(practice::placeBeside(
+            frameGeometry(), m_resultDialog->frameSize(), screen()->availableGeometry()));
     }
     m_resultDialog->showResult(result);
 }

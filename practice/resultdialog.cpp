@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace practice {
@@ -45,6 +46,23 @@ QStringList passCells(const PassRow &row)
 }
 
 } // namespace
+
+QPoint placeBeside(const QRect &window, const QSize &size, const QRect &screen)
+{
+    constexpr int gap = 8;
+    const QList<QPoint> places { { window.right() + 1 + gap, window.top() },
+        { window.left() - gap - size.width(), window.top() },
+        { window.left(), window.bottom() + 1 + gap },
+        { window.left(), window.top() - gap - size.height() } };
+    for (const QPoint &place : places) {
+        if (screen.contains(QRect(place, size)))
+            return place;
+    }
+    // No room beside it: as low on the screen as it goes, over the chart before the score's
+    // first lines; its top left corner on the screen when it is larger than the screen.
+    return { std::max(screen.left(), std::min(window.left(), screen.right() + 1 - size.width())),
+        std::max(screen.top(), screen.bottom() + 1 - size.height()) };
+}
 
 ResultDialog::ResultDialog(const PracticeRecord &record, SaveCsv save, QWidget *parent)
     : QDialog(parent), m_record(record), m_save(std::move(save))

@@ -17,6 +17,11 @@ namespace practice {
 
 class PracticeRecord;
 
+// Where a dialog of `size` goes on `screen` so that the score's marks in `window` stay in view:
+// to its right, to its left, below or above it, the first of them wholly on the screen; with
+// room for none, at the screen's foot.
+QPoint placeBeside(const QRect &window, const QSize &size, const QRect &screen);
+
 class ResultDialog : public QDialog {
     Q_OBJECT
 public:

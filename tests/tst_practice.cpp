@@ -63,6 +63,8 @@ private slots:
     void savesTheRecordAsCsv_data();
     void savesTheRecordAsCsv();
     void aFailedSaveSaysSoAndKeepsTheRecord();
+    void theDialogGoesBesideTheWindow_data();
+    void theDialogGoesBesideTheWindow();
 
 private:
     QAction *practice1() const { return m_window->control<QAction>(u"practice1"_s); }
@@ -562,6 +564,41 @@ void PracticeTest::aFailedSaveSaysSoAndKeepsTheRecord()
     const QByteArray bytes = saved.readAll();
     QVERIFY(bytes.startsWith(practice::recordCsv({})));
     QCOMPARE(bytes.count("\r\n"), 2);
+}
+
+void PracticeTest::theDialogGoesBesideTheWindow_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("at");
+    const QSize dialog(720, 360);
+    const QRect wide(0, 0, 1920, 1080);
+    QTest::newRow("room on the right") << QRect(0, 0, 560, 400) << dialog << wide << QPoint(568, 0);
+    QTest::newRow("room below alone")
+        << QRect(700, 0, 560, 400) << dialog << wide << QPoint(700, 408);
+    QTest::newRow("room on the left alone")
+        << QRect(1300, 600, 560, 400) << dialog << wide << QPoint(572, 600);
+    QTest::newRow("the left before below")
+        << QRect(800, 0, 560, 400) << dialog << wide << QPoint(72, 0);
+    QTest::newRow("room above alone")
+        << QRect(100, 700, 1700, 380) << dialog << wide << QPoint(100, 332);
+    // At the screen's foot, over the chart rather than the score's first lines.
+    QTest::newRow("no room anywhere")
+        << QRect(232, 164, 560, 411) << dialog << QRect(0, 0, 1024, 768) << QPoint(232, 408);
+    QTest::newRow("no room anywhere, the window at the right")
+        << QRect(460, 164, 560, 411) << dialog << QRect(0, 0, 1024, 768) << QPoint(304, 408);
+    QTest::newRow("larger than the screen")
+        << QRect(0, 0, 560, 400) << QSize(2500, 1200) << wide << QPoint(0, 0);
+}
+
+void PracticeTest::theDialogGoesBesideTheWindow()
+{
+    QFETCH(QRect, window);
+    QFETCH(QSize, size);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, at);
+    QCOMPARE(practice::placeBeside(window, size, screen), at);
 }
 
 QTEST_MAIN(PracticeTest)
