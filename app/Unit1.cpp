@@ -72,7 +72,7 @@ const files::ExportKind musicXmlExport { QStringLiteral("MusicXML (*.musicxml)")
     QStringLiteral(".musicxml") };
 const files::ExportKind midiExport { QStringLiteral("MIDI (*.mid)"), QStringLiteral(".mid") };
 const files::ExportKind pdfExport { QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf") };
-const files::ExportKind recordCsv { QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv") };
+const files::ExportKind recordExport { QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv") };
 
 // The labels of the progress dialogs of long work.
 const QString exportingMusicXml = QStringLiteral("MusicXML を書き出しています…");
@@ -160,8 +160,8 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
     ImportDialog1
         = std::make_unique<FileDialog>(*m_prompts, UserPrompts::FileMode::Open, importFilter);
     ImportDialog1->startBeside(*OpenDialog1);
-    RecordDialog1
-        = std::make_unique<FileDialog>(*m_prompts, UserPrompts::FileMode::Save, recordCsv.filter);
+    RecordDialog1 = std::make_unique<FileDialog>(
+        *m_prompts, UserPrompts::FileMode::Save, recordExport.filter);
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitData);
 
@@ -763,8 +763,8 @@ void TForm1::saveRecord1Click(const QByteArray &csv)
 {
     // The first save offers the score's name.
     if (RecordDialog1->FileName().isEmpty() && !scoreFileName().isEmpty())
-        RecordDialog1->setFileName(nameWithExtension(scoreFileName(), recordCsv.extension));
-    files::saveBytes(*RecordDialog1, recordCsv.extension, csv, *m_prompts);
+        RecordDialog1->setFileName(nameWithExtension(scoreFileName(), recordExport.extension));
+    files::saveBytes(*RecordDialog1, recordExport.extension, csv, *m_prompts);
 }
 
 void TForm1::metronome1Click()

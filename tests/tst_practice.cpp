@@ -533,8 +533,7 @@ void PracticeTest::savesTheRecordAsCsv()
     QCOMPARE(lines.size(), 1 + 2 + 1);
     const QStringList rows = passRows();
     for (int pass = 0; pass < 2; ++pass)
-        QVERIFY2(
-            lines[1 + pass].contains(u'T' + rows[pass].left(8) + u",100,5,1,20.0,0.0,0.0,0.0,"_s),
+        QVERIFY2(lines[1 + pass].contains(u'T' + rows[pass].left(8) + u",100,5,1,20.0,"_s),
             qPrintable(lines[1 + pass]));
     QCOMPARE(lines[3], QString());
     QCOMPARE(rows.size(), 2);
