@@ -19,7 +19,9 @@
 #include "export/printedscore.h"
 #include "export/scoretitle.h"
 #include "files/exportcommands.h"
+#include "files/savedbytes.h"
 #include "files/scorecommands.h"
+#include "files/textfilename.h"
 #include "hearing/livelistening.h"
 #include "listen/heardmark.h"
 #include "listen/listening.h"
@@ -29,6 +31,7 @@
 #include "play/scoreplayer.h"
 #include "practice/bendmeter.h"
 #include "practice/practising.h"
+#include "practice/resultdialog.h"
 #include "score/editcommands.h"
 #include "score/entryplan.h"
 #include "score/notetoken.h"
@@ -69,6 +72,7 @@ const files::ExportKind musicXmlExport { QStringLiteral("MusicXML (*.musicxml)")
     QStringLiteral(".musicxml") };
 const files::ExportKind midiExport { QStringLiteral("MIDI (*.mid)"), QStringLiteral(".mid") };
 const files::ExportKind pdfExport { QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf") };
+const files::ExportKind recordExport { QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv") };
 
 // The labels of the progress dialogs of long work.
 const QString exportingMusicXml = QStringLiteral("MusicXML を書き出しています…");
@@ -156,6 +160,8 @@ TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::Soun
     ImportDialog1
         = std::make_unique<FileDialog>(*m_prompts, UserPrompts::FileMode::Open, importFilter);
     ImportDialog1->startBeside(*OpenDialog1);
+    RecordDialog1 = std::make_unique<FileDialog>(
+        *m_prompts, UserPrompts::FileMode::Save, recordExport.filter);
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::commitData);
 
@@ -377,6 +383,8 @@ void TForm1::createPlayMenu()
     connect(m_practising.get(), &practice::Practising::stopped, practice1,
         [this] { practice1->setChecked(false); });
     connect(m_practising.get(), &practice::Practising::failed, this, &TForm1::showMicrophoneReason);
+    connect(
+        m_practising.get(), &practice::Practising::resultReady, this, &TForm1::showPracticeResult);
     metronome1 = addMenuItem(play, "metronome1", QStringLiteral("メトロノーム(&Metronome)"),
         &TForm1::metronome1Click, ScoreUse::LeavesText);
     metronome1->setCheckable(true);
@@ -576,9 +584,11 @@ void TForm1::Load1Click()
 void TForm1::import1Click()
 {
     if (files::settleUnsavedChanges(*Memo1, *m_prompts, [this] { return SaveScore(); }))
-        if (auto facts
-            = importTune({ *Memo1, *ImportDialog1, *SaveDialog1, *m_prompts, *m_session, title() }))
+        if (auto facts = importTune(
+                { *Memo1, *ImportDialog1, *SaveDialog1, *m_prompts, *m_session, title() })) {
             m_importedTune = std::move(facts);
+            m_practising->record().clear();
+        }
 }
 
 void TForm1::Button4Click()
@@ -733,6 +743,30 @@ void TForm1::practice1Click()
     m_practising->start();
 }
 
+void TForm1::showPracticeResult(const practice::Result &result)
+{
+    if (!m_resultDialog) {
+        m_resultDialog = std::make_unique<practice::ResultDialog>(
+            m_practising->record(),
+            [this](const QByteArray &csv) {
+                run(ScoreUse::LeavesText, &TForm1::saveRecord1Click, csv);
+            },
+            this);
+        m_resultDialog->setFont(windowFont());
+        m_resultDialog->move(practice::placeBeside(
+            frameGeometry(), m_resultDialog->frameSize(), screen()->availableGeometry()));
+    }
+    m_resultDialog->showResult(result);
+}
+
+void TForm1::saveRecord1Click(const QByteArray &csv)
+{
+    // The first save offers the score's name.
+    if (RecordDialog1->FileName().isEmpty() && !scoreFileName().isEmpty())
+        RecordDialog1->setFileName(nameWithExtension(scoreFileName(), recordExport.extension));
+    files::saveBytes(*RecordDialog1, recordExport.extension, csv, *m_prompts);
+}
+
 void TForm1::metronome1Click()
 {
     m_session->setMetronome(metronome1->isChecked());
@@ -750,8 +784,10 @@ void TForm1::FormCloseQuery(bool &CanClose)
 
 void TForm1::OpenScore()
 {
-    if (files::openScore(*Memo1, *OpenDialog1, *SaveDialog1, *m_prompts, title()))
+    if (files::openScore(*Memo1, *OpenDialog1, *SaveDialog1, *m_prompts, title())) {
         m_importedTune.reset();
+        m_practising->record().clear();
+    }
 }
 
 bool TForm1::SaveScore()

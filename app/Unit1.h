@@ -25,6 +25,10 @@
 // gate ends listening, playback and practice before the score changes, so a heard note's dashes
 // always follow its token.
 //
+// At the end of a practice its result dialog (practice/resultdialog) shows every pass of this score
+// and saves them as a CSV file when asked (files/savedbytes). The record starts anew when another
+// score is opened or imported, and only then.
+//
 // 繰り返し (a session switch) makes 再生 go through the passage again and again, a bar of count-in
 // before each pass; Escape stops what plays or practises. ベンドメーター (practice/bendmeter) is a
 // tool window of its own, made at its first call, that shows the pitch the same microphone hears.
@@ -61,6 +65,8 @@ class ScorePlayer;
 namespace practice {
 class Practising;
 class BendMeter;
+class ResultDialog;
+struct Result;
 } // namespace practice
 namespace session {
 class Session;
@@ -118,6 +124,7 @@ public:
     void harpKey1Click(int semitones);
     void listen1Click();
     void practice1Click();
+    void saveRecord1Click(const QByteArray &csv);
     void metronome1Click();
     void concertPitch1Click();
     // Every attempt to close the window, logging off included, comes here first.
@@ -149,6 +156,8 @@ private:
     QAction *addMenuItem(QMenu *menu, const char *name, const QString &caption,
         void (TForm1::*handler)(), ScoreUse use = ScoreUse::Edits);
     void createPlayMenu();
+    // Shows a practice's result in the result dialog, made at the first result.
+    void showPracticeResult(const practice::Result &result);
     // Shows why nothing can be heard as the 再生 menu's first item, or hides it.
     void showSilenceReason();
     // Shows why the microphone cannot be used as the 再生 menu's first item; empty hides it.
@@ -197,6 +206,7 @@ private:
     std::unique_ptr<practice::Practising> m_practising;
     // Made when first asked for, then shown again whenever it is asked for.
     std::unique_ptr<practice::BendMeter> m_bendMeter;
+    std::unique_ptr<practice::ResultDialog> m_resultDialog;
     // The title and time of the tune imported into the score shown, for the exports; none for a
     // score typed or opened.
     std::optional<ImportedTuneFacts> m_importedTune;
@@ -220,6 +230,8 @@ private:
     std::unique_ptr<FileDialog> OpenDialog1;
     std::unique_ptr<FileDialog> SaveDialog1;
     std::unique_ptr<FileDialog> ImportDialog1;
+    // Where the practice record's CSV was last saved.
+    std::unique_ptr<FileDialog> RecordDialog1;
     QAction *noSound1 = nullptr;
     QAction *clickSound1 = nullptr;
     QAction *noMicrophone1 = nullptr;

@@ -128,8 +128,13 @@ void Practising::end(Ending ending)
     m_marks.setCurrent(std::nullopt);
     m_alignment.reset();
     emit stopped();
-    if (ending == Ending::Asked || ending == Ending::PassageDone)
-        m_prompts.inform(m_caption, resultText(summarise(m_judged, eighthMs(m_tempo))));
+    if (ending == Ending::Asked || ending == Ending::PassageDone) {
+        const Result result = summarise(m_judged, eighthMs(m_tempo));
+        // A pass stopped before any note was judged is no pass to keep.
+        if (result.notes > 0)
+            m_record.add({ QDateTime::currentDateTime(), 100, result });
+        emit resultReady(result);
+    }
 }
 
 void Practising::noteHeard(const sound::HeardNote &note)

@@ -10,13 +10,15 @@
 // its pitch and onset are known. The marks stay until the next practice or the next edit.
 //
 // It ends at the end of the passage, or when the player turns it off (練習 off, 停止, Escape): the
-// result of the notes judged is shown then (practice/result.h). The session's edit gate ends it
-// too, the marks cleared and no result shown, before the score changes under them. A failing input
-// ends it as well and raises failed().
+// result of the notes judged (practice/result.h) goes into the record of this score's passes
+// (practice/practicerecord.h) and is raised as resultReady(), for the result dialog. The session's
+// edit gate ends it too, the marks cleared and no result shown, before the score changes under
+// them. A failing input ends it as well and raises failed().
 #pragma once
 
 #include "practice/alignment.h"
 #include "practice/marks.h"
+#include "practice/practicerecord.h"
 #include "practice/result.h"
 #include "practice/writtennotes.h"
 
@@ -60,10 +62,15 @@ public:
     const ScoreMarks &marks() const { return m_marks; }
     // What was judged, in the order written; empty before the first practice.
     const QList<JudgedNote> &judged() const { return m_judged; }
+    // Every pass judged since the record last started anew.
+    PracticeRecord &record() { return m_record; }
 
 signals:
     // The practice ended, by itself or as asked.
     void stopped();
+    // The practice ended by itself or as asked, with this result; a pass with notes judged is in
+    // the record by then.
+    void resultReady(const practice::Result &result);
     // The input cannot be used; the practice has ended.
     void failed(QString reason);
 
@@ -88,6 +95,7 @@ private:
     QString m_caption;
     ShowCell m_showCell;
     ScoreMarks m_marks;
+    PracticeRecord m_record;
     QTimer m_clock;
 
     bool m_on = false;

@@ -1,12 +1,15 @@
 // Writes an export of a small score the way the File menu does, so tests can run it as another
-// user: export_tool <musicxml|midi|pdf> <path> answers the save dialog with path.
+// user: export_tool <musicxml|midi|pdf|csv> <path> answers the save dialog with path. The CSV is
+// saved as the practice record's is, through a file dialog of its own.
 // On failure it prints the program's message and exits 1.
 #include "controls/commanderror.h"
+#include "controls/filedialog.h"
 #include "controls/userprompts.h"
 #include "export/midifile.h"
 #include "export/musicxml.h"
 #include "export/printedscore.h"
 #include "files/exportcommands.h"
+#include "files/savedbytes.h"
 
 #include <QGuiApplication>
 #include <QIODevice>
@@ -50,7 +53,7 @@ int main(int argc, char *argv[])
     const QStringList args = application.arguments();
     QTextStream err(stderr);
     if (args.size() != 3) {
-        err << "usage: export_tool <musicxml|midi|pdf> <path>" << Qt::endl;
+        err << "usage: export_tool <musicxml|midi|pdf|csv> <path>" << Qt::endl;
         return 2;
     }
     const QString score = QStringLiteral(" ド(４:ふ) レ(４:す)--");
@@ -70,7 +73,13 @@ int main(int argc, char *argv[])
                     device.write(exports::scoreAsMidi(score, 100, 0));
                     return true;
                 });
-        else
+        else if (kind == u"csv") {
+            FileDialog dialog(prompts, UserPrompts::FileMode::Save, QStringLiteral("CSV (*.csv)"));
+            files::saveBytes(dialog, QStringLiteral(".csv"),
+                "\xEF\xBB\xBF"
+                "a,b\r\n",
+                prompts);
+        } else
             files::exportScore(
                 prompts, { QString(), QStringLiteral(".pdf") }, {}, [&](QIODevice &device) {
                     return exports::writeScoreAsPdf(device, score,

@@ -1,6 +1,7 @@
 // The export commands of the File menu, driven through the window's menu items with every dialog
 // answered by the test: the dialog and the name offered, the name rule with each export's
-// extension, a score left exactly as it was, and the faults of the disk.
+// extension, a score left exactly as it was, and the faults of the disk, which the practice
+// record's CSV meets on the same path.
 #include "app/applicationtitle.h"
 #include "export/midifile.h"
 #include "export/musicxml.h"
@@ -335,6 +336,14 @@ void TestExportCommands::otherUserFaults_data()
                                                               << ".pdf"
                                                               << "0555"
                                                               << "0666";
+    QTest::newRow("a practice record's CSV into a folder the user may not write") << "csv"
+                                                                                  << ".csv"
+                                                                                  << "0555"
+                                                                                  << "0666";
+    QTest::newRow("a practice record's CSV over a file the user may not write") << "csv"
+                                                                                << ".csv"
+                                                                                << "0777"
+                                                                                << "0444";
 }
 
 // The export as the unprivileged user, from a copy of the tool that user can run, since root

@@ -55,11 +55,16 @@ sleep 0.5
 xdotool mousemove --window "$window" 288 162 click 1
 sleep 1.2
 pacat -d mic --raw --format=s16le --rate=44100 --channels=1 "$work/played.raw"
-# The passage ends a beat after its last note, and the result box comes up.
+# The passage ends a beat after its last note, and the result dialog comes up beside the window,
+# the pass in its table; Enter closes it, as it closes a message box.
 sleep 2
-# The box says how many notes were on their cells. Its text cannot be copied here; OK closes it.
+xdotool search --onlyvisible --name '^練習の結果$' >/dev/null || { echo "no result dialog"; exit 1; }
 xdotool key Return
 sleep 0.5
+if xdotool search --onlyvisible --name '^練習の結果$' >/dev/null; then
+    echo "Enter left the result dialog open"
+    exit 1
+fi
 # The marks left the score as it was.
 after=$(score)
 [ "$after" = "$written" ] || { printf 'the score now holds\n%s\n' "$after"; exit 1; }
