@@ -32,6 +32,8 @@ constexpr double fasterAfter = 0.9;
 constexpr int fasterStep = 5;
 
 const QString noNotes = QStringLiteral("練習する音符がありません。");
+const QString blank = QStringLiteral("練習する範囲に何も書かれていません。");
+const QString noSound = QStringLiteral("音が出ません: ");
 const QString judging = QStringLiteral("判定中…");
 
 double rightShare(const Result &result)
@@ -68,6 +70,15 @@ Practising::Practising(sound::SoundInput &input, sound::SoundOutput &output,
             return;
         end(Ending::Failed);
         emit failed(reason);
+    });
+    // Without sound the player hears no count-in, and a call is not heard.
+    connect(&m_output, &sound::SoundOutput::reasonChanged, this, [this] {
+        const QString reason = m_output.silenceReason();
+        if (!m_on || reason.isEmpty())
+            return;
+        end(Ending::Failed);
+        m_input.stop();
+        emit problem(noSound + reason);
     });
     connect(&m_loop, &sound::PassLoop::countInStarted, this, &Practising::countIn);
     m_clock.setInterval(followMs);
@@ -118,9 +129,18 @@ void Practising::start()
     m_semitones = m_session.semitones();
     m_speed = m_session.practiceSpeed();
     m_passage = passage(m_memo);
-    if (m_passage.notes.isEmpty()) {
-        m_prompts.inform(m_caption, noNotes);
+    QString reason;
+    if (m_passage.notes.isEmpty())
+        reason = passageIsBlank(m_memo) ? blank : noNotes;
+    else if (!m_output.silenceReason().isEmpty()) {
+        // The next 練習 may find the server back.
+        m_output.retry();
+        reason = noSound + m_output.silenceReason();
+    }
+    if (!reason.isEmpty()) {
+        m_prompts.inform(m_caption, reason);
         emit stopped();
+        emit problem(reason);
         return;
     }
     m_lines.clear();

@@ -21,7 +21,8 @@
 // It ends at the end of the last pass, or when the player turns it off (練習 off, 停止, Escape):
 // the result of the last pass judged is shown then (practice/result.h). The session's edit gate
 // ends it too, the marks cleared and no result shown, before the score changes under them. A
-// failing input ends it as well and raises failed().
+// failing input ends it as well and raises failed(), and an output that stops being heard (its
+// server lost) raises problem(); the marks judged stay, and no result is shown then.
 #pragma once
 
 #include "practice/alignment.h"
@@ -65,7 +66,8 @@ public:
 
     bool isOn() const { return m_on; }
     // Starts with the session's settings as they are now, over the selection's lines or the
-    // whole score. A passage without notes says so and starts nothing.
+    // whole score. A passage blank or without notes, or an output that cannot be heard, says so and
+    // starts nothing.
     void start();
     // Ends as the player asks: the result of the last pass judged is shown.
     void stop();
@@ -81,6 +83,8 @@ signals:
     void stopped();
     // The input cannot be used; the practice has ended.
     void failed(QString reason);
+    // Why practice cannot start, or cannot go on, in a sentence for the 再生 menu's first item.
+    void problem(QString reason);
     // A pass has been judged: its row is the last of passes().
     void passJudged();
 
