@@ -413,6 +413,15 @@ def main():
                           " bar of count-in, worst pass", max(ratios), 1.05))
             sound.append(("end of a pass to the next one's first count-in click, ms",
                           round(statistics.median(clicks), 1), "for the record"))
+            practised = probe_marks(args.pass_gap, args.passes, "practice")
+            ratios, clicks = practised["gap-ratio"], practised["click-ms"]
+            print(f"  practice pass gap, 繰り返し on: {len(ratios)} passes from {min(ratios):.4f}"
+                  f" to {max(ratios):.4f} bars; the first count-in click came {min(clicks):.1f}"
+                  f" to {max(clicks):.1f} ms after the end of the pass", file=sys.stderr)
+            sound.append(("practice: end of a pass to the next one's first note time against"
+                          " the bar of count-in, worst pass", max(ratios), 1.05))
+            sound.append(("practice: end of a pass to the next one's first count-in click, ms",
+                          round(statistics.median(clicks), 1), "for the record"))
             meter = probe_marks(args.meter, args.listened_notes)
             print(f"  meter latency: {len(meter['meter-ms'])} changes of pitch from"
                   f" {min(meter['meter-ms']):.1f} to {max(meter['meter-ms']):.1f} ms, against the"
