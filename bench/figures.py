@@ -328,6 +328,13 @@ def main():
               f" {max(judged['onset-error-ms']):.1f} ms at most, pitch figures by"
               f" {max(judged['cents-error']):.1f} cents at most", file=sys.stderr)
         at_least.append(("practice: judged right, %", 100 * right / verdicts, 99))
+        looped = probe_marks(args.practice_accuracy, "passes")
+        right, verdicts = looped["verdicts-right"][0], looped["verdicts"][0]
+        print(f"  practice as passes, 繰り返し and だんだん速く on: {right:.0f} of {verdicts:.0f}"
+              f" written notes given their verdict; {looped['passes-faster'][0]:.0f} passes"
+              f" went faster", file=sys.stderr)
+        at_least.append(("practice: judged right, the table as passes going faster, %",
+                         100 * right / verdicts, 99))
         sound.append(("practice: timing, median error, ms",
                       statistics.median(judged["onset-error-ms"]), 10))
         sound.append(("practice: pitch, median error, cents",
