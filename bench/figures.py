@@ -30,8 +30,8 @@ one takes.
 The groups of figures: score (bench_score's five), startup (start-up and memory), import (the
 100,000-note file's ratio and the 200-note tune's milliseconds), idle, playback (underruns and
 drift), click, stop, listen (accuracy, note heard to mark, memory while listening) and practice
-(the verdicts on performances with faults, a note played to its token marked, the loop's pass
-gap and the bend meter's latency).
+(the verdicts on performances with faults, once and as passes going faster, a note played to its
+token marked, the loop's pass gap for 再生 and for 練習, and the bend meter's latency).
 
 The practice probes: one hears the table of performances with faults offline and judges them as
 practice does, and reports the written notes given their true verdict and, for the notes on their
