@@ -385,6 +385,11 @@ void TForm1::createPlayMenu()
     connect(m_practising.get(), &practice::Practising::failed, this, &TForm1::showMicrophoneReason);
     connect(
         m_practising.get(), &practice::Practising::resultReady, this, &TForm1::showPracticeResult);
+    connect(
+        m_practising.get(), &practice::Practising::problem, this, [this](const QString &reason) {
+            noMicrophone1->setText(reason);
+            noMicrophone1->setVisible(true);
+        });
     metronome1 = addMenuItem(play, "metronome1", QStringLiteral("メトロノーム(&Metronome)"),
         &TForm1::metronome1Click, ScoreUse::LeavesText);
     metronome1->setCheckable(true);
@@ -395,6 +400,20 @@ void TForm1::createPlayMenu()
     loop1->setCheckable(true);
     loop1->setChecked(m_session->isLoopOn());
     connect(m_session.get(), &session::Session::loopChanged, loop1, &QAction::setChecked);
+    addMenuItem(play, "practiceSpeed1", QStringLiteral("練習の速さ(&Speed)..."),
+        &TForm1::practiceSpeed1Click, ScoreUse::LeavesText);
+    faster1 = addMenuItem(play, "faster1", QStringLiteral("だんだん速く(&Faster)"),
+        &TForm1::faster1Click, ScoreUse::LeavesText);
+    faster1->setCheckable(true);
+    faster1->setChecked(m_session->isFasterOn());
+    connect(m_session.get(), &session::Session::fasterChanged, faster1, &QAction::setChecked);
+    callAndResponse1
+        = addMenuItem(play, "callAndResponse1", QStringLiteral("まねして吹く(&Call and response)"),
+            &TForm1::callAndResponse1Click, ScoreUse::LeavesText);
+    callAndResponse1->setCheckable(true);
+    callAndResponse1->setChecked(m_session->isCallAndResponseOn());
+    connect(m_session.get(), &session::Session::callAndResponseChanged, callAndResponse1,
+        &QAction::setChecked);
     // Escape stops what plays or practises, a loop above all, wherever the focus is in the
     // window, as 停止 does; it is no shortcut otherwise, so that it reaches the controls.
     auto *stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -695,6 +714,24 @@ void TForm1::stop1Click()
 void TForm1::loop1Click()
 {
     m_session->setLoop(loop1->isChecked());
+}
+
+void TForm1::practiceSpeed1Click()
+{
+    if (const std::optional<int> percent
+        = m_prompts->askNumber(title(), QStringLiteral("練習の速さ (再生のテンポの %)"),
+            m_session->practiceSpeed(), session::Session::slowestPracticeSpeed, 100))
+        m_session->setPracticeSpeed(*percent);
+}
+
+void TForm1::faster1Click()
+{
+    m_session->setFaster(faster1->isChecked());
+}
+
+void TForm1::callAndResponse1Click()
+{
+    m_session->setCallAndResponse(callAndResponse1->isChecked());
 }
 
 void TForm1::bendMeter1Click()

@@ -119,6 +119,9 @@ public:
     void play1Click();
     void stop1Click();
     void loop1Click();
+    void practiceSpeed1Click();
+    void faster1Click();
+    void callAndResponse1Click();
     void bendMeter1Click();
     void tempo1Click();
     void harpKey1Click(int semitones);
@@ -239,4 +242,6 @@ private:
     QAction *practice1 = nullptr;
     QAction *metronome1 = nullptr;
     QAction *loop1 = nullptr;
+    QAction *faster1 = nullptr;
+    QAction *callAndResponse1 = nullptr;
 };

@@ -30,8 +30,8 @@ one takes.
 The groups of figures: score (bench_score's five), startup (start-up and memory), import (the
 100,000-note file's ratio and the 200-note tune's milliseconds), idle, playback (underruns and
 drift), click, stop, listen (accuracy, note heard to mark, memory while listening) and practice
-(the verdicts on performances with faults, a note played to its token marked, the loop's pass
-gap and the bend meter's latency).
+(the verdicts on performances with faults, once and as passes going faster, a note played to its
+token marked, the loop's pass gap for 再生 and for 練習, and the bend meter's latency).
 
 The practice probes: one hears the table of performances with faults offline and judges them as
 practice does, and reports the written notes given their true verdict and, for the notes on their
@@ -335,6 +335,13 @@ def main():
               f" {max(judged['onset-error-ms']):.1f} ms at most, pitch figures by"
               f" {max(judged['cents-error']):.1f} cents at most", file=sys.stderr)
         at_least.append(("practice: judged right, %", 100 * right / verdicts, 99))
+        looped = probe_marks(args.practice_accuracy, "passes")
+        right, verdicts = looped["verdicts-right"][0], looped["verdicts"][0]
+        print(f"  practice as passes, 繰り返し and だんだん速く on: {right:.0f} of {verdicts:.0f}"
+              f" written notes given their verdict; {looped['passes-faster'][0]:.0f} passes"
+              f" went faster", file=sys.stderr)
+        at_least.append(("practice: judged right, the table as passes going faster, %",
+                         100 * right / verdicts, 99))
         sound.append(("practice: timing, median error, ms",
                       statistics.median(judged["onset-error-ms"]), 10))
         sound.append(("practice: pitch, median error, cents",
@@ -419,6 +426,15 @@ def main():
             sound.append(("pass gap, end of a pass to the next one's first note against the"
                           " bar of count-in, worst pass", max(ratios), 1.05))
             sound.append(("end of a pass to the next one's first count-in click, ms",
+                          round(statistics.median(clicks), 1), "for the record"))
+            practised = probe_marks(args.pass_gap, args.passes, "practice")
+            ratios, clicks = practised["gap-ratio"], practised["click-ms"]
+            print(f"  practice pass gap, 繰り返し on: {len(ratios)} passes from {min(ratios):.4f}"
+                  f" to {max(ratios):.4f} bars; the first count-in click came {min(clicks):.1f}"
+                  f" to {max(clicks):.1f} ms after the end of the pass", file=sys.stderr)
+            sound.append(("practice: end of a pass to the next one's first note time against"
+                          " the bar of count-in, worst pass", max(ratios), 1.05))
+            sound.append(("practice: end of a pass to the next one's first count-in click, ms",
                           round(statistics.median(clicks), 1), "for the record"))
             meter = probe_marks(args.meter, args.listened_notes)
             print(f"  meter latency: {len(meter['meter-ms'])} changes of pitch from"

@@ -10,6 +10,12 @@
 // this pass's first count-in click, which should come at once; and "tempo <quarter notes>". A
 // note's start is where its attack rises out of silence, less the time its attack takes to rise
 // in the offline render.
+//
+// Given "practice" after the passes, it practises the passage instead (練習, 繰り返し on, the
+// microphone the default source): each pass is silent and only its count-in clicks, so a pass's
+// start is taken a bar after its first click, as the loop times it, and its end the passage's
+// written length later; the same lines follow, from that end to the next pass's first note time
+// and first click.
 #include "bench/eventwait.h"
 #include "bench/sinkrecorder.h"
 #include "bench/soundrisings.h"
@@ -26,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -41,6 +48,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const int passes = argc > 1 ? std::atoi(argv[1]) : 8;
+    const bool practising = argc > 2 && std::strcmp(argv[2], "practice") == 0;
 
     const QString passage = QStringLiteral(" ド(４:ふ)-- 休------");
     // The note's attack rises above the threshold a little after it starts: by as much as in
@@ -62,7 +70,9 @@ int main(int argc, char *argv[])
     bench::SinkRecorder recorder;
     bench::runEventsFor(500);
     window.form.findChild<QAction *>(QStringLiteral("loop1"))->trigger();
-    window.form.findChild<QAction *>(QStringLiteral("play1"))->trigger();
+    window.form
+        .findChild<QAction *>(practising ? QStringLiteral("practice1") : QStringLiteral("play1"))
+        ->trigger();
     bench::runEventsFor(int(passes * 2 * barMs + barMs / 2));
     window.form.findChild<QAction *>(QStringLiteral("stop1"))->trigger();
     bench::runEventsFor(1000);
@@ -70,7 +80,7 @@ int main(int argc, char *argv[])
     // Clicks a quarter apart and the note a quarter after the last; the note's release and the
     // click's burst both die well within 100 ms.
     const std::vector<std::int64_t> heard = bench::soundRisings(recorder.samples(), 100);
-    const std::size_t perPass = beats + 1;
+    const std::size_t perPass = practising ? beats : beats + 1;
     if (heard.size() < std::size_t(passes) * perPass) {
         for (const std::int64_t frame : heard)
             std::fprintf(stderr, "sound at %.1f ms\n", double(frame) / 44.1);
@@ -79,7 +89,13 @@ int main(int argc, char *argv[])
     const auto ms = [](std::int64_t frames) {
         return double(frames) * 1000 / bench::SinkRecorder::sampleRate;
     };
-    for (int pass = 1; pass < passes; ++pass) {
+    for (int pass = 1; pass < passes && practising; ++pass) {
+        const double endMs = ms(heard[std::size_t(pass - 1) * perPass]) + 2 * barMs;
+        const double firstClick = ms(heard[std::size_t(pass) * perPass]);
+        std::printf("gap-ratio %.4f\nclick-ms %.3f\n", (firstClick + barMs - endMs) / barMs,
+            firstClick - endMs);
+    }
+    for (int pass = 1; pass < passes && !practising; ++pass) {
         const std::int64_t noteBefore = heard[std::size_t(pass) * perPass - 1] - attack[0];
         const std::int64_t firstClick = heard[std::size_t(pass) * perPass];
         const std::int64_t note = heard[std::size_t(pass) * perPass + beats] - attack[0];

@@ -9,5 +9,7 @@ class Memo;
 namespace practice {
 
 notation::ScoreReading passage(const Memo &memo);
+// Whether the lines passage() goes through hold nothing but spaces.
+bool passageIsBlank(const Memo &memo);
 
 } // namespace practice

@@ -66,6 +66,31 @@ void Session::setLoop(bool on)
     emit loopChanged(m_loop);
 }
 
+void Session::setPracticeSpeed(int percent)
+{
+    percent = std::clamp(percent, slowestPracticeSpeed, 100);
+    if (percent == m_practiceSpeed)
+        return;
+    m_practiceSpeed = percent;
+    emit practiceSpeedChanged(m_practiceSpeed);
+}
+
+void Session::setFaster(bool on)
+{
+    if (on == m_faster)
+        return;
+    m_faster = on;
+    emit fasterChanged(m_faster);
+}
+
+void Session::setCallAndResponse(bool on)
+{
+    if (on == m_callAndResponse)
+        return;
+    m_callAndResponse = on;
+    emit callAndResponseChanged(m_callAndResponse);
+}
+
 void Session::aboutToEditScore()
 {
     if (m_passingGate)

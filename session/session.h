@@ -1,8 +1,8 @@
 // The session the features share while the program runs: the tempo, the harmonica key, the
 // concert pitch and the metronome switch, which playback, listening, the exports and the import
-// all use, the loop switch of playback and practice, and the gate every edit of the score passes.
-// The window owns one and hands it to them. Nothing is stored: each setting starts as the program
-// starts.
+// all use, the loop switch of playback and practice, practice's speed and ways, and the gate every
+// edit of the score passes. The window owns one and hands it to them. Nothing is stored: each
+// setting starts as the program starts.
 //
 // Each setting is kept within its range and says each change in one signal; setting a value it
 // already has says nothing. What the window's controls hold (the chart in the grid, the key mode
@@ -51,6 +51,19 @@ public:
     bool isLoopOn() const { return m_loop; }
     void setLoop(bool on);
 
+    // The share of the tempo practice goes at, in percent, from slowestPracticeSpeed to 100: its
+    // count-in and metronome follow it, playback and the score do not.
+    static constexpr int slowestPracticeSpeed = 40;
+    int practiceSpeed() const { return m_practiceSpeed; }
+    void setPracticeSpeed(int percent);
+    // Whether practice, after a pass with nine notes in ten right, goes 5 % of the tempo faster,
+    // up to the whole tempo.
+    bool isFasterOn() const { return m_faster; }
+    void setFaster(bool on);
+    // Whether practice plays each line to the player first and then hears it played back.
+    bool isCallAndResponseOn() const { return m_callAndResponse; }
+    void setCallAndResponse(bool on);
+
     // Ends, through scoreEditing(), what an edit of the score must end first.
     void aboutToEditScore();
 
@@ -60,6 +73,9 @@ signals:
     void concertPitchChanged(double hz);
     void metronomeChanged(bool on);
     void loopChanged(bool on);
+    void practiceSpeedChanged(int percent);
+    void fasterChanged(bool on);
+    void callAndResponseChanged(bool on);
     // The score's text is about to change.
     void scoreEditing();
 
@@ -69,6 +85,9 @@ private:
     double m_concertPitch = notation::standardConcertPitch;
     bool m_metronome = false;
     bool m_loop = false;
+    int m_practiceSpeed = 100;
+    bool m_faster = false;
+    bool m_callAndResponse = false;
     bool m_passingGate = false;
 };
 

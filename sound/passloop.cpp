@@ -2,6 +2,7 @@
 
 #include "sound/metronome.h"
 #include "sound/soundoutput.h"
+#include "sound/steadyclock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,9 +47,19 @@ void PassLoop::start(PassSource source)
         return;
     }
     m_clock.start();
+    m_startNs = steadyNowNs();
     // The next pass is with the output before this one has begun.
     queuePass();
     followDue();
+}
+
+std::optional<qint64> PassLoop::passStartNs(int pass) const
+{
+    for (const Mark &mark : m_marks) {
+        if (mark.what == Mark::What::Pass && mark.index == pass)
+            return m_startNs + qint64(mark.atMs * 1e6);
+    }
+    return std::nullopt;
 }
 
 void PassLoop::stop()

@@ -49,6 +49,9 @@ public:
     // Silences the output at once and ends the loop; nothing when it is not running.
     void stop();
     bool isRunning() const { return m_running; }
+    // When pass `pass` begins, its time 0, on the steady clock (sound/steadyclock.h); known from
+    // the moment it is queued until it has begun.
+    std::optional<qint64> passStartNs(int pass) const;
 
     // A pass after its count-in, as one timeline from time 0: the count-in's clicks a quarter
     // note apart at the pass's tempo, numbered 0 to 3, and the pass's events a bar later.
@@ -91,6 +94,7 @@ private:
     std::vector<Mark> m_marks; // those not yet told, in time order
     std::size_t m_next = 0;
     QElapsedTimer m_clock;
+    qint64 m_startNs = 0; // the steady clock as m_clock started
     QTimer m_timer;
 };
 

@@ -158,7 +158,8 @@ void PlayMenuTest::menuBetweenKeyModeAndOther()
     QCOMPARE(items,
         QStringList({ u"noMicrophone1"_s, u"noSound1"_s, u"play1"_s, u"stop1"_s, u"clickSound1"_s,
             u"tempo1"_s, u"harpKey1"_s, u"listen1"_s, u"practice1"_s, u"metronome1"_s, u"loop1"_s,
-            u"concertPitch1"_s, u"bendMeter1"_s }));
+            u"practiceSpeed1"_s, u"faster1"_s, u"callAndResponse1"_s, u"concertPitch1"_s,
+            u"bendMeter1"_s }));
     QVERIFY(m_window->control<QAction>(u"loop1"_s)->isCheckable());
     QVERIFY(!m_window->control<QAction>(u"loop1"_s)->isChecked());
     QVERIFY(!m_window->control<QAction>(u"noSound1"_s)->isVisible());

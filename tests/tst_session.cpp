@@ -21,6 +21,10 @@ private slots:
     void concertPitchKeptInRange_data();
     void concertPitchKeptInRange();
     void metronomeSaysEachChange();
+    void practiceSpeedKeptInRange_data();
+    void practiceSpeedKeptInRange();
+    void practiceSwitchesSayEachChange_data();
+    void practiceSwitchesSayEachChange();
     void gateSaysOnceWhilePassed();
     void gateSaysAgainForTheNextEdit();
 };
@@ -32,6 +36,9 @@ void TestSession::startsAsTheProgramStarts()
     QCOMPARE(session.semitones(), 0);
     QCOMPARE(session.concertPitch(), 440.0);
     QCOMPARE(session.isMetronomeOn(), false);
+    QCOMPARE(session.practiceSpeed(), 100);
+    QCOMPARE(session.isFasterOn(), false);
+    QCOMPARE(session.isCallAndResponseOn(), false);
 }
 
 void TestSession::tempoKeptInRange_data()
@@ -130,6 +137,58 @@ void TestSession::metronomeSaysEachChange()
     session.setMetronome(true);
     session.setMetronome(true);
     session.setMetronome(false);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.at(0).constFirst().toBool(), true);
+    QCOMPARE(changed.at(1).constFirst().toBool(), false);
+}
+
+void TestSession::practiceSpeedKeptInRange_data()
+{
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("signals");
+    QTest::newRow("within") << 75 << 75 << 1;
+    QTest::newRow("the slowest") << 40 << 40 << 1;
+    QTest::newRow("too slow") << 39 << 40 << 1;
+    QTest::newRow("too fast") << 101 << 100 << 0;
+    QTest::newRow("as it is") << 100 << 100 << 0;
+}
+
+void TestSession::practiceSpeedKeptInRange()
+{
+    QFETCH(int, asked);
+    Session session;
+    QSignalSpy changed(&session, &Session::practiceSpeedChanged);
+    session.setPracticeSpeed(asked);
+    QTEST(session.practiceSpeed(), "kept");
+    QTEST(int(changed.size()), "signals");
+    if (!changed.isEmpty())
+        QCOMPARE(changed.constFirst().constFirst().toInt(), session.practiceSpeed());
+}
+
+void TestSession::practiceSwitchesSayEachChange_data()
+{
+    QTest::addColumn<bool>("faster");
+    QTest::newRow("だんだん速く") << true;
+    QTest::newRow("まねして吹く") << false;
+}
+
+void TestSession::practiceSwitchesSayEachChange()
+{
+    QFETCH(bool, faster);
+    Session session;
+    QSignalSpy changed(
+        &session, faster ? &Session::fasterChanged : &Session::callAndResponseChanged);
+    const auto set = [&](bool on) {
+        if (faster)
+            session.setFaster(on);
+        else
+            session.setCallAndResponse(on);
+    };
+    set(true);
+    set(true);
+    QCOMPARE(faster ? session.isFasterOn() : session.isCallAndResponseOn(), true);
+    set(false);
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.at(0).constFirst().toBool(), true);
     QCOMPARE(changed.at(1).constFirst().toBool(), false);

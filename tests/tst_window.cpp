@@ -287,14 +287,17 @@ void TestWindow::menuItems_data()
                         << "再生(&Play)"
                         << QStringList { u"noMicrophone1"_s, u"noSound1"_s, u"play1"_s, u"stop1"_s,
                                u"clickSound1"_s, u"tempo1"_s, u"harpKey1"_s, u"listen1"_s,
-                               u"practice1"_s, u"metronome1"_s, u"loop1"_s, u"concertPitch1"_s,
+                               u"practice1"_s, u"metronome1"_s, u"loop1"_s, u"practiceSpeed1"_s,
+                               u"faster1"_s, u"callAndResponse1"_s, u"concertPitch1"_s,
                                u"bendMeter1"_s }
                         << QStringList { u"マイクが使えません: "_s, u"音が出ません: "_s,
                                u"再生(&Play)"_s, u"停止(&Stop)"_s, u"クリックで音を出す(&Click)"_s,
                                u"テンポ(&Tempo)..."_s, u"ハーモニカのキー(&Key)"_s,
                                u"聴いて書く(&Listen)"_s, u"練習(&Practice)"_s,
                                u"メトロノーム(&Metronome)"_s, u"繰り返し(&Loop)"_s,
-                               u"基準ピッチ(&A)..."_s, u"ベンドメーター(&Bend meter)..."_s };
+                               u"練習の速さ(&Speed)..."_s, u"だんだん速く(&Faster)"_s,
+                               u"まねして吹く(&Call and response)"_s, u"基準ピッチ(&A)..."_s,
+                               u"ベンドメーター(&Bend meter)..."_s };
     QTest::newRow("H1") << "H1"
                         << "その他(&H)" << QStringList { u"About1"_s }
                         << QStringList { u"&About"_s };

@@ -170,10 +170,22 @@ std::optional<QList<practice::JudgedNote>> judge(
 
 bool rightVerdict(const practice::JudgedNote &judged, const Truth &truth)
 {
+    return rightVerdict(judged, truth, tempo);
+}
+
+bool rightVerdict(const practice::JudgedNote &judged, const Truth &truth, int atTempo)
+{
     const practice::Verdict &verdict = judged.verdict;
     return verdict.kind == truth.kind
         && (truth.kind != Kind::WrongCell || verdict.heardKey == truth.heardKey)
-        && practice::markOf(verdict, practice::eighthMs(tempo)) == truth.mark;
+        && practice::markOf(verdict, practice::eighthMs(atTempo)) == truth.mark;
+}
+
+FaultyPerformance atTempo(FaultyPerformance performance, int tempo)
+{
+    performance.played.tempo = tempo;
+    performance.truth = truthOf(performance.written, performance.played);
+    return performance;
 }
 
 QString describe(const QList<practice::JudgedNote> &judged)

@@ -41,6 +41,12 @@ std::optional<QList<practice::JudgedNote>> judge(
 
 // Whether `judged` gives the verdict `truth` says.
 bool rightVerdict(const practice::JudgedNote &judged, const Truth &truth);
+// The same for a row played at `tempo` (atTempo()).
+bool rightVerdict(const practice::JudgedNote &judged, const Truth &truth, int tempo);
+
+// The row played at `tempo` quarter notes a minute, its faults as many ms off, with the truth
+// they give at that tempo.
+FaultyPerformance atTempo(FaultyPerformance performance, int tempo);
 
 // "mark kind key onset cents" of each note, for a failure's message.
 QString describe(const QList<practice::JudgedNote> &judged);
