@@ -119,11 +119,11 @@ QString title()
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<UserPrompts> prompts, std::unique_ptr<sound::SoundOutput> sound,
-    std::unique_ptr<sound::SoundInput> input, QWidget *parent)
+    std::unique_ptr<hearing::SoundInput> input, QWidget *parent)
     : QMainWindow(parent),
       m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogPrompts>(this)),
       m_session(std::make_unique<session::Session>()),
-      m_input(input ? std::move(input) : std::make_unique<sound::LiveListening>())
+      m_input(input ? std::move(input) : std::make_unique<hearing::LiveListening>())
 {
     useDeferredIconStyle();
     setObjectName(QStringLiteral("Form1"));

@@ -80,7 +80,7 @@ public:
     // the notes played while listening, by default the microphone, loaded at the first listen.
     explicit TForm1(std::unique_ptr<UserPrompts> prompts = nullptr,
         std::unique_ptr<sound::SoundOutput> sound = nullptr,
-        std::unique_ptr<sound::SoundInput> input = nullptr, QWidget *parent = nullptr);
+        std::unique_ptr<hearing::SoundInput> input = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Handlers, one per control event.
@@ -204,7 +204,7 @@ private:
     std::unique_ptr<UserPrompts> m_prompts;
     std::unique_ptr<session::Session> m_session;
     std::unique_ptr<play::ScorePlayer> m_player;
-    std::unique_ptr<sound::SoundInput> m_input;
+    std::unique_ptr<hearing::SoundInput> m_input;
     std::unique_ptr<listen::Listening> m_listening;
     std::unique_ptr<practice::Practising> m_practising;
     // Made when first asked for, then shown again whenever it is asked for.

@@ -142,7 +142,7 @@ int main(int argc, char *argv[])
     const std::unique_ptr<sound::Synth> synth = playedsound::loadSynth();
     if (!synth)
         qFatal("FluidR3_GM.sf2 of fluid-soundfont-gm is not installed");
-    const sound::AubioLibrary::Loaded aubio = sound::AubioLibrary::load();
+    const hearing::AubioLibrary::Loaded aubio = hearing::AubioLibrary::load();
     if (!aubio.library)
         qFatal("%s", qPrintable(aubio.reason));
 
@@ -178,7 +178,7 @@ int main(int argc, char *argv[])
         const performances::Heard heard
             = performances::hear(*aubio.library, performance, rendered->samples);
         QList<Note> heardNotes;
-        for (const sound::HeardNote &note : heard.notes)
+        for (const hearing::HeardNote &note : heard.notes)
             heardNotes.append(
                 { double(note.startFrame) * 1000 / performances::sampleRate, double(note.key) });
         count(vintrope, rendered->notes, heardNotes);

@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < notes; ++i)
         score += QString::fromUtf16(cycle[i % std::size(cycle)].token) + u"--" + restAfter;
 
-    bench::SoundWindow window(std::make_unique<sound::LiveListening>());
+    bench::SoundWindow window(std::make_unique<hearing::LiveListening>());
     auto *memo = window.form.findChild<Memo *>(QStringLiteral("Memo1"));
     auto *grid = window.form.findChild<StringGrid *>(QStringLiteral("SG1"));
     auto *clickSound = window.form.findChild<QAction *>(QStringLiteral("clickSound1"));
@@ -107,8 +107,8 @@ int main(int argc, char *argv[])
         std::printf("mark-ms %.3f\n", (mark->ns - onsetNs) / 1e6);
     }
     std::printf("floor-ms %.3f\n",
-        1000.0 * (sound::NoteHearing::windowFrames + sound::NoteHearing::hopFrames)
-            / sound::NoteHearing::sampleRate);
+        1000.0 * (hearing::NoteHearing::windowFrames + hearing::NoteHearing::hopFrames)
+            / hearing::NoteHearing::sampleRate);
     // The trailing silence after the last note is no rest: nothing follows it.
     const QString expected = score.chopped(restAfter.size());
     if (memo->toPlainText().remove(u'\n') != expected)

@@ -45,7 +45,7 @@ std::vector<float> tones(int count)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    bench::SoundWindow window(std::make_unique<sound::LiveListening>());
+    bench::SoundWindow window(std::make_unique<hearing::LiveListening>());
     auto *memo = window.form.findChild<Memo *>(QStringLiteral("Memo1"));
     auto *listen = window.form.findChild<QAction *>(QStringLiteral("listen1"));
     bench::startListening(*listen);

@@ -89,9 +89,9 @@ int main(int argc, char *argv[])
         }
     }
 
-    auto input = std::make_unique<sound::LiveListening>();
+    auto input = std::make_unique<hearing::LiveListening>();
     int pitches = 0;
-    QObject::connect(input.get(), &sound::SoundInput::pitchHeard, [&](double key) {
+    QObject::connect(input.get(), &hearing::SoundInput::pitchHeard, [&](double key) {
         if (key > 0)
             ++pitches;
     });
@@ -125,7 +125,7 @@ int main(int argc, char *argv[])
     const double soundingSeconds = changes * 4 * sound::eighthMs(tempo) / 1000;
     std::printf("updates-per-s %.1f\n", pitches / soundingSeconds);
     std::printf("floor-ms %.3f\n",
-        1000.0 * (sound::NoteHearing::windowFrames + sound::NoteHearing::hopFrames)
-            / sound::NoteHearing::sampleRate);
+        1000.0 * (hearing::NoteHearing::windowFrames + hearing::NoteHearing::hopFrames)
+            / hearing::NoteHearing::sampleRate);
     return 0;
 }

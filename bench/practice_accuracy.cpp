@@ -49,7 +49,7 @@ double share(const QList<practice::JudgedNote> &judged, const FaultyPerformance 
     return performance.truth.isEmpty() ? 0 : double(right) / performance.truth.size();
 }
 
-int passes(const sound::AubioLibrary &aubio)
+int passes(const hearing::AubioLibrary &aubio)
 {
     const std::int64_t rate = playedsound::sampleRate;
     std::vector<float> stream;
@@ -89,7 +89,7 @@ int passes(const sound::AubioLibrary &aubio)
             ++faster;
         }
     }
-    playedsound::hearOffline(aubio, 440, stream, [&](const sound::HeardNote &note) {
+    playedsound::hearOffline(aubio, 440, stream, [&](const hearing::HeardNote &note) {
         // The last pass whose count-in's last beat has begun.
         PlayedPass *to = nullptr;
         for (PlayedPass &pass : played) {
@@ -126,7 +126,7 @@ int passes(const sound::AubioLibrary &aubio)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const sound::AubioLibrary::Loaded aubio = sound::AubioLibrary::load();
+    const hearing::AubioLibrary::Loaded aubio = hearing::AubioLibrary::load();
     if (!aubio.library) {
         std::fprintf(stderr, "%s\n", qPrintable(aubio.reason));
         return 1;

@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < notes; ++i)
         score += restBefore + QString::fromUtf16(cycle[i % std::size(cycle)]) + u"--";
 
-    bench::SoundWindow window(std::make_unique<sound::LiveListening>());
+    bench::SoundWindow window(std::make_unique<hearing::LiveListening>());
     auto *memo = window.form.findChild<Memo *>(QStringLiteral("Memo1"));
     auto *clickSound = window.form.findChild<QAction *>(QStringLiteral("clickSound1"));
     auto *listen = window.form.findChild<QAction *>(QStringLiteral("listen1"));
@@ -119,7 +119,7 @@ int main(int argc, char *argv[])
         std::printf("mark-ms %.3f\n", (markedNs - onsetNs) / 1e6);
     }
     std::printf("floor-ms %.3f\n",
-        1000.0 * (sound::NoteHearing::windowFrames + sound::NoteHearing::hopFrames)
-            / sound::NoteHearing::sampleRate);
+        1000.0 * (hearing::NoteHearing::windowFrames + hearing::NoteHearing::hopFrames)
+            / hearing::NoteHearing::sampleRate);
     return 0;
 }

@@ -9,7 +9,7 @@
 
 namespace bench {
 
-SoundWindow::SoundWindow(std::unique_ptr<sound::SoundInput> input)
+SoundWindow::SoundWindow(std::unique_ptr<hearing::SoundInput> input)
     : live(new sound::LiveSound), form(std::make_unique<BenchPrompts>(),
                                       std::unique_ptr<sound::SoundOutput>(live), std::move(input))
 {

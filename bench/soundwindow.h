@@ -6,16 +6,18 @@
 
 #include <memory>
 
+namespace hearing {
+class SoundInput;
+}
 namespace sound {
 class LiveSound;
-class SoundInput;
-} // namespace sound
+}
 
 namespace bench {
 
 struct SoundWindow {
     // Stops the program if the sound cannot be had. Without an input the window has no microphone.
-    explicit SoundWindow(std::unique_ptr<sound::SoundInput> input = nullptr);
+    explicit SoundWindow(std::unique_ptr<hearing::SoundInput> input = nullptr);
 
     sound::LiveSound *live;
     TForm1 form;

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
-namespace sound {
+namespace hearing {
 
 QByteArray AubioLibrary::installed()
 {
@@ -27,4 +27,4 @@ AubioLibrary::Loaded AubioLibrary::load(const QByteArray &fileName)
     return { library, reason };
 }
 
-} // namespace sound
+} // namespace hearing

@@ -7,7 +7,7 @@
 #include <QString>
 #include <aubio/aubio.h>
 
-namespace sound {
+namespace hearing {
 
 // The aubio functions the note hearing calls, named as aubio names them.
 struct AubioLibrary {
@@ -27,4 +27,4 @@ struct AubioLibrary {
 #undef VINTROPE_AUBIO_FUNCTION
 };
 
-} // namespace sound
+} // namespace hearing

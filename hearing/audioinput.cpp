@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace sound {
+namespace hearing {
 
 namespace {
 
@@ -19,16 +19,16 @@ QString unreachable()
 
 } // namespace
 
-AudioInput::AudioInput(std::shared_ptr<PulseServer> server, Events events)
+AudioInput::AudioInput(std::shared_ptr<sound::PulseServer> server, Events events)
     : m_server(std::move(server)), m_pulse(m_server->pulse()), m_events(std::move(events))
 {
 }
 
-AudioInput::Opened AudioInput::open(std::shared_ptr<PulseServer> server, Events events)
+AudioInput::Opened AudioInput::open(std::shared_ptr<sound::PulseServer> server, Events events)
 {
     std::unique_ptr<AudioInput> input(new AudioInput(std::move(server), std::move(events)));
-    const PulseServer &shared = *input->m_server;
-    const PulseLock lock(shared);
+    const sound::PulseServer &shared = *input->m_server;
+    const sound::PulseLock lock(shared);
     input->m_watch = input->m_server->watch([input = input.get()] { input->onServerState(); });
     input->m_watching = true;
     input->m_server->connect();
@@ -44,13 +44,13 @@ AudioInput::Opened AudioInput::open(std::shared_ptr<PulseServer> server, Events 
 
 AudioInput::~AudioInput()
 {
-    const PulseLock lock(*m_server);
+    const sound::PulseLock lock(*m_server);
     end();
 }
 
 void AudioInput::stop()
 {
-    const PulseLock lock(*m_server);
+    const sound::PulseLock lock(*m_server);
     m_ended = true;
     end();
 }
@@ -81,15 +81,15 @@ void AudioInput::onServerState()
     // Opening may be waiting for the connection.
     m_pulse.pa_threaded_mainloop_signal(m_server->loop(), 0);
     switch (m_server->state()) {
-    case PulseServer::State::Ready:
+    case sound::PulseServer::State::Ready:
         if (!m_stream && !m_ended)
             startStream();
         break;
-    case PulseServer::State::Failed:
+    case sound::PulseServer::State::Failed:
         fail(m_ready ? QStringLiteral("サウンドサーバーとの接続が切れました") : unreachable(),
             m_server->cause());
         break;
-    case PulseServer::State::Connecting:
+    case sound::PulseServer::State::Connecting:
         break;
     }
 }
@@ -143,7 +143,7 @@ void AudioInput::onStreamState(pa_stream *stream, void *self)
 void AudioInput::onReadable(pa_stream *stream, std::size_t, void *self)
 {
     auto *input = static_cast<AudioInput *>(self);
-    const PulseLibrary &pa = input->m_pulse;
+    const sound::PulseLibrary &pa = input->m_pulse;
     const void *data = nullptr;
     std::size_t bytes = 0;
     while (!input->m_ended && pa.pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
@@ -164,4 +164,4 @@ void AudioInput::onReadable(pa_stream *stream, std::size_t, void *self)
     }
 }
 
-} // namespace sound
+} // namespace hearing

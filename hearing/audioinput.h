@@ -20,8 +20,10 @@
 struct pa_stream;
 
 namespace sound {
-
 struct PulseLibrary;
+}
+
+namespace hearing {
 
 class AudioInput {
 public:
@@ -45,7 +47,7 @@ public:
         std::unique_ptr<AudioInput> input;
         QString reason;
     };
-    static Opened open(std::shared_ptr<PulseServer> server, Events events);
+    static Opened open(std::shared_ptr<sound::PulseServer> server, Events events);
 
     // Stops recording; no event comes after it returns.
     ~AudioInput();
@@ -60,7 +62,7 @@ public:
     int take(float *into, int most) { return int(m_ring.read(into, std::size_t(most))); }
 
 private:
-    AudioInput(std::shared_ptr<PulseServer> server, Events events);
+    AudioInput(std::shared_ptr<sound::PulseServer> server, Events events);
     // The server's thread's own, with the loop's lock held:
     void onServerState();
     void startStream();
@@ -71,10 +73,10 @@ private:
     static void onStreamState(pa_stream *stream, void *self);
     static void onReadable(pa_stream *stream, std::size_t bytes, void *self);
 
-    std::shared_ptr<PulseServer> m_server;
-    const PulseLibrary &m_pulse;
+    std::shared_ptr<sound::PulseServer> m_server;
+    const sound::PulseLibrary &m_pulse;
     Events m_events;
-    PulseServer::Watch m_watch;
+    sound::PulseServer::Watch m_watch;
     bool m_watching = false;
     pa_stream *m_stream = nullptr;
     bool m_ready = false;
@@ -83,4 +85,4 @@ private:
     SampleRing<ringFrames> m_ring;
 };
 
-} // namespace sound
+} // namespace hearing

@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QtGlobal>
 
-namespace sound {
+namespace hearing {
 
 struct HeardNote {
     // The MIDI note number at the concert pitch in use: A4 (69) sounds at that many Hz.
@@ -20,6 +20,6 @@ struct HeardNote {
     friend bool operator==(const HeardNote &, const HeardNote &) = default;
 };
 
-} // namespace sound
+} // namespace hearing
 
-Q_DECLARE_METATYPE(sound::HeardNote)
+Q_DECLARE_METATYPE(hearing::HeardNote)

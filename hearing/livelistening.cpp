@@ -8,7 +8,7 @@
 #include <array>
 #include <utility>
 
-namespace sound {
+namespace hearing {
 
 // A run's input and hearing, made and ended on the listening thread.
 struct LiveListening::Run {
@@ -37,7 +37,7 @@ void LiveListening::start(double concertPitch)
     m_listening = true;
     const int run = ++m_runNumber;
     if (!m_thread)
-        m_thread = std::make_unique<WorkThread>();
+        m_thread = std::make_unique<sound::WorkThread>();
     m_thread->post([this, run, concertPitch] { startRun(run, concertPitch); });
 }
 
@@ -66,7 +66,7 @@ void LiveListening::startRun(int run, double concertPitch)
         m_framesNs = 0;
     }
     if (!m_server) {
-        PulseServer::Opened opened = PulseServer::open(m_pulseFile);
+        sound::PulseServer::Opened opened = sound::PulseServer::open(m_pulseFile);
         if (!opened.server) {
             fail(run,
                 opened.reason.isEmpty() ? QStringLiteral("音声の入力を始められません")
@@ -97,7 +97,7 @@ void LiveListening::startRun(int run, double concertPitch)
     };
     next->hearing = std::make_unique<NoteHearing>(*m_aubio, concertPitch, std::move(heard));
     // Called on the server's thread, which never waits for the hearing.
-    WorkThread *thread = m_thread.get();
+    sound::WorkThread *thread = m_thread.get();
     AudioInput::Opened opened = AudioInput::open(m_server,
         { [this, thread](int frames) {
              counted(frames);
@@ -146,7 +146,7 @@ void LiveListening::counted(int frames)
 {
     const std::lock_guard lock(m_clockMutex);
     m_frames += frames;
-    m_framesNs = steadyNowNs();
+    m_framesNs = sound::steadyNowNs();
 }
 
 void LiveListening::take(int run, bool final, std::function<void()> say)
@@ -214,4 +214,4 @@ void LiveListening::fail(int run, const QString &reason)
     });
 }
 
-} // namespace sound
+} // namespace hearing

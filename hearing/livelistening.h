@@ -25,13 +25,13 @@
 #include <memory>
 #include <mutex>
 
-namespace sound {
+namespace hearing {
 
 class LiveListening : public SoundInput {
     Q_OBJECT
 public:
     // Listens through libpulse's library file `pulse` and aubio's file `aubio`.
-    explicit LiveListening(QByteArray pulse = PulseLibrary::installed,
+    explicit LiveListening(QByteArray pulse = sound::PulseLibrary::installed,
         QByteArray aubio = AubioLibrary::installed(), QObject *parent = nullptr);
     ~LiveListening() override;
 
@@ -62,9 +62,9 @@ private:
 
     QByteArray m_pulseFile;
     QByteArray m_aubioFile;
-    std::unique_ptr<WorkThread> m_thread;
+    std::unique_ptr<sound::WorkThread> m_thread;
     std::unique_ptr<Run> m_run;
-    std::shared_ptr<PulseServer> m_server;
+    std::shared_ptr<sound::PulseServer> m_server;
     const AubioLibrary *m_aubio = nullptr;
     // Set by the server's thread as it hands over samples, cleared as the listening thread takes
     // them: one hand-over waits at a time.
@@ -87,4 +87,4 @@ private:
     qint64 m_framesNs = 0;
 };
 
-} // namespace sound
+} // namespace hearing

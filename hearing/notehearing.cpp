@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace sound {
+namespace hearing {
 
 namespace {
 
@@ -641,4 +641,4 @@ double NoteHearing::levelAt(qint64 frame) const
     return 0;
 }
 
-} // namespace sound
+} // namespace hearing

@@ -42,7 +42,7 @@
 struct _aubio_onset_t;
 struct _aubio_pitch_t;
 
-namespace sound {
+namespace hearing {
 
 struct AubioLibrary;
 
@@ -185,4 +185,4 @@ private:
     int m_said = 0;
 };
 
-} // namespace sound
+} // namespace hearing

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstddef>
 
-namespace sound {
+namespace hearing {
 
 template<std::size_t frames>
 class SampleRing {
@@ -69,4 +69,4 @@ private:
     std::atomic<std::size_t> m_lost = 0;
 };
 
-} // namespace sound
+} // namespace hearing

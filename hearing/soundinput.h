@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-namespace sound {
+namespace hearing {
 
 class SoundInput : public QObject {
     Q_OBJECT
@@ -30,7 +30,7 @@ signals:
     // The key sounding now, as soon as it is sure; 0 when nothing sounds.
     void sounding(int key);
     // A note that has ended.
-    void noteHeard(sound::HeardNote note);
+    void noteHeard(hearing::HeardNote note);
     // The pitch heard now, as a fractional MIDI key at the concert pitch (A4 = 69.0 sounds at the
     // concert pitch), several dozen times a second while listening; 0 for silence, or a sound
     // of no clear pitch.
@@ -39,4 +39,4 @@ signals:
     void failed(QString reason);
 };
 
-} // namespace sound
+} // namespace hearing

@@ -27,7 +27,7 @@ HeardWriter::HeardWriter(int tempo, int semitones, std::optional<qint64> gridSta
 }
 
 QList<notation::EntryStep> HeardWriter::heard(
-    const sound::HeardNote &note, notation::KeyMode keyMode)
+    const hearing::HeardNote &note, notation::KeyMode keyMode)
 {
     const std::optional<notation::Cell> cell
         = notation::cellForPitch(note.key - m_semitones, keyMode, m_holeBefore);

@@ -25,7 +25,7 @@ public:
 
     // The steps a note just heard adds: the length of the note before (and a rest), then the
     // note's token.
-    QList<notation::EntryStep> heard(const sound::HeardNote &note, notation::KeyMode keyMode);
+    QList<notation::EntryStep> heard(const hearing::HeardNote &note, notation::KeyMode keyMode);
     // The length of the last note; afterwards nothing is pending.
     QList<notation::EntryStep> finish();
 

@@ -24,16 +24,16 @@ QString unplayableMessage(int count)
 
 } // namespace
 
-Listening::Listening(sound::SoundInput &input, sound::SoundOutput &output,
+Listening::Listening(hearing::SoundInput &input, sound::SoundOutput &output,
     session::Session &session, Memo &memo, StringGrid &grid, UserPrompts &prompts, QString caption,
     Enter enter, QObject *parent)
     : QObject(parent), m_input(input), m_output(output), m_session(session), m_memo(memo),
       m_grid(grid), m_prompts(prompts), m_caption(std::move(caption)), m_enter(std::move(enter))
 {
     connect(&m_session, &session::Session::scoreEditing, this, &Listening::stopAtOnce);
-    connect(&m_input, &sound::SoundInput::noteHeard, this, &Listening::noteHeard);
-    connect(&m_input, &sound::SoundInput::sounding, this, &Listening::markSounding);
-    connect(&m_input, &sound::SoundInput::failed, this, [this](const QString &reason) {
+    connect(&m_input, &hearing::SoundInput::noteHeard, this, &Listening::noteHeard);
+    connect(&m_input, &hearing::SoundInput::sounding, this, &Listening::markSounding);
+    connect(&m_input, &hearing::SoundInput::failed, this, [this](const QString &reason) {
         if (m_state == State::Off)
             return;
         const bool wasOn = isOn();
@@ -141,7 +141,7 @@ HeardWriter &Listening::writer()
     return *m_writer;
 }
 
-void Listening::noteHeard(const sound::HeardNote &note)
+void Listening::noteHeard(const hearing::HeardNote &note)
 {
     if (m_state == State::Off)
         return;

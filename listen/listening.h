@@ -47,7 +47,7 @@ class Listening : public QObject {
 public:
     using Enter = std::function<void(const notation::EntryPlan &)>;
 
-    Listening(sound::SoundInput &input, sound::SoundOutput &output, session::Session &session,
+    Listening(hearing::SoundInput &input, sound::SoundOutput &output, session::Session &session,
         Memo &memo, StringGrid &grid, UserPrompts &prompts, QString caption, Enter enter,
         QObject *parent = nullptr);
     ~Listening() override;
@@ -72,7 +72,7 @@ signals:
     void tempoFollowed(int tempo);
 
 private:
-    void noteHeard(const sound::HeardNote &note);
+    void noteHeard(const hearing::HeardNote &note);
     void markSounding(int key);
     // As listening goes off: the mark cleared, the metronome silenced.
     void endSounds();
@@ -81,7 +81,7 @@ private:
     // The writer, made at the first note written, on the grid known by then.
     HeardWriter &writer();
 
-    sound::SoundInput &m_input;
+    hearing::SoundInput &m_input;
     sound::SoundOutput &m_output;
     session::Session &m_session;
     Memo &m_memo;

@@ -117,7 +117,7 @@ private:
     const MeterReading &m_reading;
 };
 
-BendMeter::BendMeter(sound::SoundInput &input, const session::Session &session, QWidget *parent)
+BendMeter::BendMeter(hearing::SoundInput &input, const session::Session &session, QWidget *parent)
     : QWidget(parent, Qt::Tool), m_session(session)
 {
     setObjectName(QStringLiteral("bendMeterWindow1"));
@@ -148,7 +148,7 @@ BendMeter::BendMeter(sound::SoundInput &input, const session::Session &session, 
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(quietMs);
     connect(&m_quiet, &QTimer::timeout, this, [this] { showReading({}); });
-    connect(&input, &sound::SoundInput::pitchHeard, this, &BendMeter::showPitch);
+    connect(&input, &hearing::SoundInput::pitchHeard, this, &BendMeter::showPitch);
     showReading({});
 }
 

@@ -15,7 +15,7 @@ class QLabel;
 namespace session {
 class Session;
 }
-namespace sound {
+namespace hearing {
 class SoundInput;
 }
 
@@ -24,7 +24,8 @@ namespace practice {
 class BendMeter : public QWidget {
     Q_OBJECT
 public:
-    BendMeter(sound::SoundInput &input, const session::Session &session, QWidget *parent = nullptr);
+    BendMeter(
+        hearing::SoundInput &input, const session::Session &session, QWidget *parent = nullptr);
 
     const MeterReading &reading() const { return m_reading; }
 

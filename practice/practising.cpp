@@ -43,7 +43,7 @@ double rightShare(const Result &result)
 
 } // namespace
 
-Practising::Practising(sound::SoundInput &input, sound::SoundOutput &output,
+Practising::Practising(hearing::SoundInput &input, sound::SoundOutput &output,
     session::Session &session, Memo &memo, UserPrompts &prompts, QString caption, ShowCell showCell,
     QObject *parent)
     : QObject(parent), m_input(input), m_output(output), m_session(session), m_memo(memo),
@@ -63,9 +63,9 @@ Practising::Practising(sound::SoundInput &input, sound::SoundOutput &output,
     });
     connect(&m_session, &session::Session::practiceSpeedChanged, this,
         [this](int percent) { m_speed = percent; });
-    connect(&m_input, &sound::SoundInput::noteHeard, this, &Practising::noteHeard);
-    connect(&m_input, &sound::SoundInput::sounding, this, &Practising::sounding);
-    connect(&m_input, &sound::SoundInput::failed, this, [this](const QString &reason) {
+    connect(&m_input, &hearing::SoundInput::noteHeard, this, &Practising::noteHeard);
+    connect(&m_input, &hearing::SoundInput::sounding, this, &Practising::sounding);
+    connect(&m_input, &hearing::SoundInput::failed, this, [this](const QString &reason) {
         if (!m_on)
             return;
         end(Ending::Failed);
@@ -304,7 +304,7 @@ void Practising::end(Ending ending)
         emit resultReady(m_lastResult.value_or(summarise({}, eighthMs(m_session.tempo()))));
 }
 
-void Practising::noteHeard(const sound::HeardNote &note)
+void Practising::noteHeard(const hearing::HeardNote &note)
 {
     if (!m_on || !m_pass)
         return;

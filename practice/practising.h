@@ -47,11 +47,13 @@ class UserPrompts;
 namespace session {
 class Session;
 }
-namespace sound {
+namespace hearing {
 struct HeardNote;
 class SoundInput;
+} // namespace hearing
+namespace sound {
 class SoundOutput;
-} // namespace sound
+}
 
 namespace practice {
 
@@ -61,7 +63,7 @@ public:
     // Marks the cell of the note to play in the chart; none for no note.
     using ShowCell = std::function<void(const WrittenNote *)>;
 
-    Practising(sound::SoundInput &input, sound::SoundOutput &output, session::Session &session,
+    Practising(hearing::SoundInput &input, sound::SoundOutput &output, session::Session &session,
         Memo &memo, UserPrompts &prompts, QString caption, ShowCell showCell,
         QObject *parent = nullptr);
     ~Practising() override;
@@ -125,7 +127,7 @@ private:
     // its verdict change what follows it. Only a pass closed as the next one counts in may change
     // what follows (`decide`).
     void close(std::unique_ptr<Pass> pass, double knownUntilMs, bool decide);
-    void noteHeard(const sound::HeardNote &note);
+    void noteHeard(const hearing::HeardNote &note);
     void sounding(int key);
     // Follows the clock: the note to play now, the notes gone by, the pass's end.
     void follow();
@@ -138,7 +140,7 @@ private:
     notation::ScoreReading readingOf(int line) const;
     int tempoAt(int speed) const;
 
-    sound::SoundInput &m_input;
+    hearing::SoundInput &m_input;
     sound::SoundOutput &m_output;
     session::Session &m_session;
     Memo &m_memo;

@@ -121,23 +121,24 @@ void BendMeterTest::readings()
 // down and holds where the bend is held.
 void BendMeterTest::followsASlideIntoABend()
 {
-    const sound::AubioLibrary::Loaded aubio = sound::AubioLibrary::load();
+    const hearing::AubioLibrary::Loaded aubio = hearing::AubioLibrary::load();
     QVERIFY2(aubio.library, qPrintable(aubio.reason));
     const std::optional<performances::Rendered> rendered = performances::render(heldBend());
     QVERIFY2(rendered, "the FluidR3_GM soundfont must be installed for this test");
     const performances::PlayedNote played = rendered->notes.constFirst();
 
     std::vector<double> pitches;
-    sound::NoteHearing hearing(
+    hearing::NoteHearing hearing(
         *aubio.library, 440, { {}, {}, [&](double pitch) { pitches.push_back(pitch); } });
     const std::vector<float> &samples = rendered->samples;
     for (std::size_t at = 0; at < samples.size(); at += 441)
         hearing.feed(samples.data() + at, int(std::min<std::size_t>(441, samples.size() - at)));
-    QCOMPARE(qsizetype(pitches.size()), qsizetype(samples.size()) / sound::NoteHearing::hopFrames);
+    QCOMPARE(
+        qsizetype(pitches.size()), qsizetype(samples.size()) / hearing::NoteHearing::hopFrames);
 
     const auto hopAt = [](double ms) {
         return std::size_t(
-            ms * sound::NoteHearing::sampleRate / 1000 / sound::NoteHearing::hopFrames);
+            ms * hearing::NoteHearing::sampleRate / 1000 / hearing::NoteHearing::hopFrames);
     };
     // The meter's bend position over the slide: from near the unbent note to near the bend.
     const auto downAt = [&](double ms) {
@@ -178,11 +179,11 @@ void BendMeterTest::followsABendPlayedIntoTheMicrophone()
         qint64(rendered->samples.size() * sizeof(float)));
     raw.close();
 
-    sound::LiveListening listening;
+    hearing::LiveListening listening;
     session::Session session;
     practice::BendMeter meter(listening, session);
     QList<MeterReading> shown;
-    connect(&listening, &sound::SoundInput::pitchHeard, &meter, [&](double key) {
+    connect(&listening, &hearing::SoundInput::pitchHeard, &meter, [&](double key) {
         if (key > 0)
             shown << meter.reading();
     });

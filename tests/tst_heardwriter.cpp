@@ -18,10 +18,10 @@ qint64 frameAtMs(double ms)
 }
 
 // "60@0-450 62@500-950": the key, and its start and end in milliseconds.
-QList<sound::HeardNote> notesOf(const QString &text)
+QList<hearing::HeardNote> notesOf(const QString &text)
 {
     static const QRegularExpression note(u"(\\d+)@(\\d+)-(\\d+)"_s);
-    QList<sound::HeardNote> notes;
+    QList<hearing::HeardNote> notes;
     for (auto match = note.globalMatch(text); match.hasNext();) {
         const auto found = match.next();
         notes.append({ found.captured(1).toInt(), frameAtMs(found.captured(2).toDouble()),
@@ -174,7 +174,7 @@ void TestHeardWriter::writesNotes()
     listen::HeardWriter writer(tempo, semitones,
         gridStartMs < 0 ? std::nullopt : std::optional<qint64>(frameAtMs(gridStartMs)));
     QList<EntryStep> steps;
-    for (const sound::HeardNote &note : notesOf(heard))
+    for (const hearing::HeardNote &note : notesOf(heard))
         steps += writer.heard(note, keyMode);
     steps += writer.finish();
 
@@ -246,7 +246,7 @@ void TestHeardWriter::followsThePlayersTempo()
 
     listen::HeardWriter writer(tempo, 0, metronome ? std::optional<qint64>(0) : std::nullopt);
     QList<EntryStep> steps;
-    for (const sound::HeardNote &note : notesOf(heard))
+    for (const hearing::HeardNote &note : notesOf(heard))
         steps += writer.heard(note, KeyMode::Major);
     steps += writer.finish();
 
@@ -265,7 +265,7 @@ void TestHeardWriter::followsThePlayersTempo()
 void TestHeardWriter::tokenComesWhenTheNoteEndsAndItsLengthWithTheNext()
 {
     listen::HeardWriter writer(120, 0);
-    const QList<sound::HeardNote> notes = notesOf(u"60@0-480 62@750-1240"_s);
+    const QList<hearing::HeardNote> notes = notesOf(u"60@0-480 62@750-1240"_s);
     QCOMPARE(writer.heard(notes[0], KeyMode::Major),
         QList<EntryStep>({ { EntryStep::Kind::Token, u" ド(１:ふ)"_s } }));
     QCOMPARE(writer.heard(notes[1], KeyMode::Major),

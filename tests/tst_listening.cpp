@@ -120,7 +120,7 @@ void ListeningTest::heardNotesAreNeverSounded()
 {
     startListening();
     m_window->input->hear(72, 0, 580);
-    m_window->input->held = sound::HeardNote { 74, 600 * 441 / 10, 1200 * 441 / 10 };
+    m_window->input->held = hearing::HeardNote { 74, 600 * 441 / 10, 1200 * 441 / 10 };
     listen1()->trigger();
 
     QTRY_COMPARE(m_window->memo()->text(), u" ド(４:ふ)-- レ(４:す)--"_s);
@@ -275,7 +275,7 @@ void ListeningTest::commandsTurnListeningOff()
     QFETCH(QString, command);
     startListening();
     m_window->input->hear(72, 0, 580);
-    m_window->input->held = sound::HeardNote { 74, 600 * 441 / 10, 1200 * 441 / 10 };
+    m_window->input->held = hearing::HeardNote { 74, 600 * 441 / 10, 1200 * 441 / 10 };
     // Each asks about the unsaved notes first: the question comes after the last one is written.
     m_window->prompts->answers << UserPrompts::Answer::Cancel;
 
@@ -452,10 +452,10 @@ void ListeningTest::commandsLeavingTheTextKeepListening()
 // between its own thread and the window's.
 class HoldingInput : public ScriptedInput {
 public:
-    QList<sound::HeardNote> unsaid;
+    QList<hearing::HeardNote> unsaid;
     void handOverHeard() override
     {
-        for (const sound::HeardNote &note : std::exchange(unsaid, {}))
+        for (const hearing::HeardNote &note : std::exchange(unsaid, {}))
             emit noteHeard(note);
     }
 };
@@ -474,7 +474,7 @@ void ListeningTest::gateWritesWhatTheInputHasNotSaidYet()
         [&](const notation::EntryPlan &heard) { written += heard.steps(); });
     listening.start();
     input.hear(72, 0, 580);
-    input.unsaid << sound::HeardNote { 74, 600 * 441 / 10, 1180 * 441 / 10 };
+    input.unsaid << hearing::HeardNote { 74, 600 * 441 / 10, 1180 * 441 / 10 };
 
     session.aboutToEditScore();
 

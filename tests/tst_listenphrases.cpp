@@ -20,14 +20,14 @@ private slots:
 
 private:
     std::unique_ptr<sound::Synth> m_synth;
-    const sound::AubioLibrary *m_aubio = nullptr;
+    const hearing::AubioLibrary *m_aubio = nullptr;
 };
 
 void ListenPhrasesTest::initTestCase()
 {
     m_synth = playedsound::loadSynth();
     QVERIFY2(m_synth, "FluidR3_GM.sf2 of fluid-soundfont-gm must be installed for these tests");
-    const sound::AubioLibrary::Loaded aubio = sound::AubioLibrary::load();
+    const hearing::AubioLibrary::Loaded aubio = hearing::AubioLibrary::load();
     QVERIFY2(aubio.library, qPrintable(aubio.reason));
     m_aubio = aubio.library;
 }

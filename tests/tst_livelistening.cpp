@@ -49,14 +49,14 @@ void LiveListeningTest::cannotListen_data()
     QTest::addColumn<QString>("reasonHas");
 
     QTest::newRow("no libpulse") << QByteArray("libpulse-missing.so.0")
-                                 << sound::AubioLibrary::installed() << u"libpulse0"_s;
+                                 << hearing::AubioLibrary::installed() << u"libpulse0"_s;
     QTest::newRow("no aubio") << QByteArray(sound::PulseLibrary::installed)
                               << QByteArray("libaubio-missing.so.5") << u"aubio"_s;
     QTest::newRow("a library without aubio's functions")
         << QByteArray(sound::PulseLibrary::installed) << QByteArray(sound::PulseLibrary::installed)
         << u"new_aubio_pitch"_s;
     QTest::newRow("no sound server") << QByteArray(sound::PulseLibrary::installed)
-                                     << sound::AubioLibrary::installed() << u"接続できません"_s;
+                                     << hearing::AubioLibrary::installed() << u"接続できません"_s;
 }
 
 void LiveListeningTest::cannotListen()
@@ -65,9 +65,9 @@ void LiveListeningTest::cannotListen()
     QFETCH(QByteArray, aubio);
     QFETCH(QString, reasonHas);
 
-    sound::LiveListening listening(pulse, aubio);
-    QSignalSpy failed(&listening, &sound::SoundInput::failed);
-    QSignalSpy heard(&listening, &sound::SoundInput::noteHeard);
+    hearing::LiveListening listening(pulse, aubio);
+    QSignalSpy failed(&listening, &hearing::SoundInput::failed);
+    QSignalSpy heard(&listening, &hearing::SoundInput::noteHeard);
     listening.start(440);
     QVERIFY(failed.wait(10000));
     QCOMPARE(failed.size(), 1);
@@ -86,8 +86,8 @@ void LiveListeningTest::cannotListen()
 // A stop before the input has failed drops the failure: nothing comes after a stop.
 void LiveListeningTest::stopBeforeItFails()
 {
-    sound::LiveListening listening;
-    QSignalSpy failed(&listening, &sound::SoundInput::failed);
+    hearing::LiveListening listening;
+    QSignalSpy failed(&listening, &hearing::SoundInput::failed);
     listening.start(440);
     listening.stop();
     QTest::qWait(1000);
@@ -108,9 +108,9 @@ void LiveListeningTest::hearsThePhrasePlayedIntoTheMicrophone()
     raw.write(reinterpret_cast<const char *>(phrase.data()), qint64(phrase.size() * sizeof(float)));
     raw.close();
 
-    sound::LiveListening listening;
-    QSignalSpy failed(&listening, &sound::SoundInput::failed);
-    QSignalSpy heard(&listening, &sound::SoundInput::noteHeard);
+    hearing::LiveListening listening;
+    QSignalSpy failed(&listening, &hearing::SoundInput::failed);
+    QSignalSpy heard(&listening, &hearing::SoundInput::noteHeard);
     listening.start(440);
     // Opening the input takes a moment on its own thread; what is played before is not heard.
     QTRY_VERIFY_WITH_TIMEOUT(listening.frameAt(sound::steadyNowNs()) > 0, 5000);
@@ -122,7 +122,7 @@ void LiveListeningTest::hearsThePhrasePlayedIntoTheMicrophone()
 
     QList<int> keys;
     for (const QList<QVariant> &note : heard)
-        keys << note.constFirst().value<sound::HeardNote>().key;
+        keys << note.constFirst().value<hearing::HeardNote>().key;
     QCOMPARE(keys, QList<int>({ 72, 74, 76 }));
     QCOMPARE(failed.size(), 0);
 }
@@ -137,8 +137,8 @@ void LiveListeningTest::soundAndListeningShareOneConnection()
     sound::LiveSound sound;
     sound.start();
     QTRY_VERIFY_WITH_TIMEOUT(sound.isReady(), 5000);
-    sound::LiveListening listening;
-    QSignalSpy failed(&listening, &sound::SoundInput::failed);
+    hearing::LiveListening listening;
+    QSignalSpy failed(&listening, &hearing::SoundInput::failed);
     listening.start(440);
     QTRY_VERIFY_WITH_TIMEOUT(listening.frameAt(sound::steadyNowNs()) > 0, 5000);
     QCOMPARE(server.clientsOf(program), 1);

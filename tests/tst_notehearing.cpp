@@ -16,8 +16,8 @@
 #include <numbers>
 
 using namespace Qt::Literals::StringLiterals;
-using sound::HeardNote;
-using sound::NoteHearing;
+using hearing::HeardNote;
+using hearing::NoteHearing;
 using sound::SoundEvent;
 
 namespace {
@@ -29,7 +29,7 @@ struct Heard {
     QList<qint64> soundingFrames; // the frames fed when each sounding was said
 };
 
-Heard hear(const sound::AubioLibrary &aubio, const std::vector<float> &samples,
+Heard hear(const hearing::AubioLibrary &aubio, const std::vector<float> &samples,
     double concertPitch = 440, int chunkFrames = 441)
 {
     Heard heard;
@@ -145,7 +145,7 @@ private:
         double offsetMs, QList<HeardNote> &played);
 
     std::unique_ptr<sound::Synth> m_synth;
-    const sound::AubioLibrary *m_aubio = nullptr;
+    const hearing::AubioLibrary *m_aubio = nullptr;
 };
 
 std::vector<float> NoteHearingTest::playedWithClicks(const QString &score, int tempo, Click click,
@@ -182,7 +182,7 @@ void NoteHearingTest::initTestCase()
 {
     m_synth = playedsound::loadSynth();
     QVERIFY2(m_synth, "FluidR3_GM.sf2 of fluid-soundfont-gm must be installed for these tests");
-    const sound::AubioLibrary::Loaded aubio = sound::AubioLibrary::load();
+    const hearing::AubioLibrary::Loaded aubio = hearing::AubioLibrary::load();
     QVERIFY2(aubio.library, qPrintable(aubio.reason));
     m_aubio = aubio.library;
 }

@@ -18,14 +18,14 @@ private slots:
     void written();
 
 private:
-    const sound::AubioLibrary *m_aubio = nullptr;
+    const hearing::AubioLibrary *m_aubio = nullptr;
 };
 
 void PerformancesTest::initTestCase()
 {
     for (const QString &soundfont : performances::soundfonts())
         QVERIFY2(QFileInfo(soundfont).isFile(), qPrintable(soundfont + u" is not installed"_s));
-    const sound::AubioLibrary::Loaded aubio = sound::AubioLibrary::load();
+    const hearing::AubioLibrary::Loaded aubio = hearing::AubioLibrary::load();
     QVERIFY2(aubio.library, qPrintable(aubio.reason));
     m_aubio = aubio.library;
 }

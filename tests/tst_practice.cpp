@@ -15,10 +15,13 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolTip>
+#include <cstdlib>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +38,25 @@ QString caption()
 }
 
 const QString score = u" ド(４:ふ)- レ(４:す)- ミ(５:ふ)- ソ(６:ふ)- シb(３:すB)--"_s;
+
+// The test's input counts its frames from its start, and the practice its passes from the loop's:
+// the two start a moment apart, as long as a busy machine takes between two calls. The onset
+// figures are compared to within that (no more than keeps the 30 ms late note off the mark of a
+// note on time, a quarter of an eighth: 25 ms).
+constexpr int clockGapMs = 4;
+
+// A tooltip's text with its onset figure left out, and that figure in ms, late ahead of time
+// ("時間ぴったり" is 0).
+std::pair<QString, int> onsetApart(const QString &tooltip)
+{
+    static const QRegularExpression onset(u"(\\d+) ms (遅い|早い)|時間ぴったり"_s);
+    const QRegularExpressionMatch match = onset.match(tooltip);
+    if (!match.hasMatch())
+        return { tooltip, 0 };
+    const int ms
+        = match.captured(2) == u"早い" ? -match.captured(1).toInt() : match.captured(1).toInt();
+    return { QString(tooltip).replace(match.capturedStart(), match.capturedLength(), u"…"_s), ms };
+}
 
 } // namespace
 
@@ -189,7 +211,11 @@ void PracticeTest::judgesEachNote()
     };
     for (const Expected &note : expected) {
         QCOMPARE(colourAt(0, note.first), practice::ScoreMarks::colourOf(note.mark));
-        QCOMPARE(tooltipAt(0, note.first), note.tooltip);
+        const auto [text, onsetMs] = onsetApart(tooltipAt(0, note.first));
+        const auto [expectedText, expectedMs] = onsetApart(note.tooltip);
+        QCOMPARE(text, expectedText);
+        QVERIFY2(
+            std::abs(onsetMs - expectedMs) <= clockGapMs, qPrintable(tooltipAt(0, note.first)));
     }
     // Between the tokens there is no tooltip.
     QCOMPARE(tooltipAt(0, 7), QString());
@@ -399,8 +425,11 @@ void PracticeTest::theDialogKeepsEveryPass()
     QVERIFY2(rows[0].mid(8).startsWith(u" | 100 % | 20 % (1 / 5) | 0 ± 0 ms | 0 セント | "_s),
         qPrintable(rows[0]));
     QVERIFY2(rows[0].contains(u"４ す: 1 回中 1 回違う穴"_s), qPrintable(rows[0]));
-    QVERIFY2(rows[1].mid(8)
-            == u" | 100 % | 80 % (4 / 5) | +8 ± 16 ms | 2 セント | ４ す: 平均 40 ms 遅い"_s,
+    const QRegularExpression secondPass(
+        u"^ \\| 100 % \\| 80 % \\(4 / 5\\) \\| \\+(\\d+) ± 16 ms \\| 2 セント \\| ４ す: 平均 (\\d+) ms 遅い$"_s);
+    const QRegularExpressionMatch second = secondPass.match(rows[1].mid(8));
+    QVERIFY2(second.hasMatch() && std::abs(second.captured(1).toInt() - 8) <= clockGapMs
+            && std::abs(second.captured(2).toInt() - 40) <= clockGapMs,
         qPrintable(rows[1]));
     // The text on top is the last pass's.
     QVERIFY2(shownResult().startsWith(u"正しく吹けた音: 4 / 5 (80 %)\n穴が合っていた音: 5 / 5\n"_s),

@@ -16,12 +16,12 @@ private slots:
     void judged();
 
 private:
-    const sound::AubioLibrary *m_aubio = nullptr;
+    const hearing::AubioLibrary *m_aubio = nullptr;
 };
 
 void PracticePerformancesTest::initTestCase()
 {
-    const sound::AubioLibrary::Loaded aubio = sound::AubioLibrary::load();
+    const hearing::AubioLibrary::Loaded aubio = hearing::AubioLibrary::load();
     QVERIFY2(aubio.library, qPrintable(aubio.reason));
     m_aubio = aubio.library;
 }

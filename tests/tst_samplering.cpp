@@ -15,7 +15,7 @@ private slots:
     void readsBackInOrder();
 };
 
-using Ring = sound::SampleRing<8>;
+using Ring = hearing::SampleRing<8>;
 
 void SampleRingTest::readsBackInOrder_data()
 {

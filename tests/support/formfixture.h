@@ -24,12 +24,12 @@ struct FormFixture {
     FormFixture()
         : sound(new RecordingSound),
           form(std::unique_ptr<UserPrompts>(prompts), std::unique_ptr<sound::SoundOutput>(sound),
-              std::unique_ptr<sound::SoundInput>(input))
+              std::unique_ptr<hearing::SoundInput>(input))
     {
     }
     explicit FormFixture(std::unique_ptr<sound::SoundOutput> output)
         : form(std::unique_ptr<UserPrompts>(prompts), std::move(output),
-            std::unique_ptr<sound::SoundInput>(input))
+            std::unique_ptr<hearing::SoundInput>(input))
     {
     }
 

@@ -42,7 +42,7 @@ QList<Phrase> phrases()
     return all;
 }
 
-Heard hear(sound::Synth &synth, const sound::AubioLibrary &aubio, const Phrase &phrase)
+Heard hear(sound::Synth &synth, const hearing::AubioLibrary &aubio, const Phrase &phrase)
 {
     synth.setConcertPitch(phrase.concertPitch);
     std::vector<float> samples = playedsound::renderScore(synth, phrase.score, phrase.tempo);
@@ -62,7 +62,7 @@ Heard hear(sound::Synth &synth, const sound::AubioLibrary &aubio, const Phrase &
         phrase.tempo, 0, phrase.metronome ? std::optional<qint64>(0) : std::nullopt);
     Heard heard;
     playedsound::hearOffline(
-        aubio, phrase.concertPitch, samples, [&](const sound::HeardNote &note) {
+        aubio, phrase.concertPitch, samples, [&](const hearing::HeardNote &note) {
             heard.notes.append(u"%1 %2-%3 ms"_s.arg(note.key)
                                    .arg(note.startFrame * 1000 / playedsound::sampleRate)
                                    .arg(note.endFrame * 1000 / playedsound::sampleRate));

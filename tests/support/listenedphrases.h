@@ -12,10 +12,12 @@
 #include <QString>
 #include <QStringList>
 
+namespace hearing {
+struct AubioLibrary;
+}
 namespace sound {
 class Synth;
-struct AubioLibrary;
-} // namespace sound
+}
 
 namespace listenedphrases {
 
@@ -44,6 +46,6 @@ struct Heard {
 };
 
 // The phrase played on `synth` and heard through `aubio`.
-Heard hear(sound::Synth &synth, const sound::AubioLibrary &aubio, const Phrase &phrase);
+Heard hear(sound::Synth &synth, const hearing::AubioLibrary &aubio, const Phrase &phrase);
 
 } // namespace listenedphrases

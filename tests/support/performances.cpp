@@ -669,13 +669,13 @@ std::optional<Rendered> render(const Performance &performance)
     return rendered;
 }
 
-Heard hear(const sound::AubioLibrary &aubio, const Performance &performance,
+Heard hear(const hearing::AubioLibrary &aubio, const Performance &performance,
     const std::vector<float> &samples)
 {
     listen::HeardWriter writer(performance.tempo, performance.semitones,
         performance.metronome ? std::optional<qint64>(0) : std::nullopt);
     Heard heard;
-    playedsound::hearOffline(aubio, 440, samples, [&](const sound::HeardNote &note) {
+    playedsound::hearOffline(aubio, 440, samples, [&](const hearing::HeardNote &note) {
         heard.notes.append(note);
         heard.steps += writer.heard(note, notation::KeyMode::Major);
     });
@@ -684,10 +684,10 @@ Heard hear(const sound::AubioLibrary &aubio, const Performance &performance,
     return heard;
 }
 
-QString describe(const QList<sound::HeardNote> &notes)
+QString describe(const QList<hearing::HeardNote> &notes)
 {
     QStringList parts;
-    for (const sound::HeardNote &note : notes) {
+    for (const hearing::HeardNote &note : notes) {
         parts.append(u"%1 %2-%3 ms"_s.arg(note.key)
                          .arg(note.startFrame * 1000 / sampleRate)
                          .arg(note.endFrame * 1000 / sampleRate));

@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-namespace sound {
+namespace hearing {
 struct AubioLibrary;
 }
 
@@ -103,15 +103,15 @@ std::optional<Rendered> render(const Performance &performance);
 
 struct Heard {
     QList<notation::EntryStep> steps; // what the listening wrote
-    QList<sound::HeardNote> notes; // what the hearing heard
+    QList<hearing::HeardNote> notes; // what the hearing heard
     int unplayable = 0;
 };
 
 // The sound heard and written as the listening does, with the performance's menu settings.
-Heard hear(const sound::AubioLibrary &aubio, const Performance &performance,
+Heard hear(const hearing::AubioLibrary &aubio, const Performance &performance,
     const std::vector<float> &samples);
 
 // The heard notes, for a failure's message: "key start-end ms, ...".
-QString describe(const QList<sound::HeardNote> &notes);
+QString describe(const QList<hearing::HeardNote> &notes);
 
 } // namespace performances

@@ -135,10 +135,10 @@ void addClicks(std::vector<float> &samples, const QList<double> &ms, float peak)
     }
 }
 
-void hearOffline(const sound::AubioLibrary &aubio, double concertPitch,
-    const std::vector<float> &samples, const std::function<void(const sound::HeardNote &)> &heard)
+void hearOffline(const hearing::AubioLibrary &aubio, double concertPitch,
+    const std::vector<float> &samples, const std::function<void(const hearing::HeardNote &)> &heard)
 {
-    sound::NoteHearing hearing(aubio, concertPitch, { [](int) {}, heard });
+    hearing::NoteHearing hearing(aubio, concertPitch, { [](int) {}, heard });
     constexpr int block = sampleRate / 100;
     for (std::size_t at = 0; at < samples.size(); at += block)
         hearing.feed(samples.data() + at, int(std::min<std::size_t>(block, samples.size() - at)));

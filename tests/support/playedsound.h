@@ -12,10 +12,12 @@
 #include <memory>
 #include <vector>
 
-namespace sound {
+namespace hearing {
 struct AubioLibrary;
+}
+namespace sound {
 class Synth;
-} // namespace sound
+}
 
 namespace playedsound {
 
@@ -57,7 +59,8 @@ void addClicks(std::vector<float> &samples, const QList<double> &ms, float peak 
 
 // The sound fed to the note hearing through `aubio` in blocks of 10 ms, as the microphone feeds
 // it, tuned to `concertPitch`; each note it hears goes to `heard`.
-void hearOffline(const sound::AubioLibrary &aubio, double concertPitch,
-    const std::vector<float> &samples, const std::function<void(const sound::HeardNote &)> &heard);
+void hearOffline(const hearing::AubioLibrary &aubio, double concertPitch,
+    const std::vector<float> &samples,
+    const std::function<void(const hearing::HeardNote &)> &heard);
 
 } // namespace playedsound

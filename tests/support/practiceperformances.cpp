@@ -143,7 +143,7 @@ QList<FaultyPerformance> table()
 }
 
 std::optional<QList<practice::JudgedNote>> judge(
-    const sound::AubioLibrary &aubio, const FaultyPerformance &performance)
+    const hearing::AubioLibrary &aubio, const FaultyPerformance &performance)
 {
     const std::optional<performances::Rendered> rendered = performances::render(performance.played);
     if (!rendered)
@@ -156,7 +156,7 @@ std::optional<QList<practice::JudgedNote>> judge(
     const double eighthMs = practice::eighthMs(performance.played.tempo);
     practice::OnlineAlignment alignment(expected, 2 * eighthMs);
     // The passage's first beat is the render's first frame.
-    playedsound::hearOffline(aubio, 440, rendered->samples, [&](const sound::HeardNote &note) {
+    playedsound::hearOffline(aubio, 440, rendered->samples, [&](const hearing::HeardNote &note) {
         alignment.add(
             { note.key, note.cents, double(note.startFrame) * 1000 / playedsound::sampleRate });
     });

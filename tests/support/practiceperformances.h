@@ -37,7 +37,7 @@ QList<FaultyPerformance> table();
 // The performance heard offline by the note hearing and judged as practice judges it, once the
 // passage is over; nothing when its soundfont cannot be loaded.
 std::optional<QList<practice::JudgedNote>> judge(
-    const sound::AubioLibrary &aubio, const FaultyPerformance &performance);
+    const hearing::AubioLibrary &aubio, const FaultyPerformance &performance);
 
 // Whether `judged` gives the verdict `truth` says.
 bool rightVerdict(const practice::JudgedNote &judged, const Truth &truth);

@@ -9,14 +9,14 @@
 #include <optional>
 #include <utility>
 
-class ScriptedInput : public sound::SoundInput {
+class ScriptedInput : public hearing::SoundInput {
     Q_OBJECT
 public:
     // "start <concert pitch>" and "stop", one per call.
     QStringList log;
     bool listening = false;
     // The note still sounding when stop() comes: it is heard as the input stops.
-    std::optional<sound::HeardNote> held;
+    std::optional<hearing::HeardNote> held;
 
     void start(double concertPitch) override
     {
