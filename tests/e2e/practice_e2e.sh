@@ -23,23 +23,8 @@ played=' ド(４:ふ)-- レ(４:す)-- ソ(６:ふ)-- 休-- ミ(５:ふ)--'
 "$render_phrase" "$played" 100 "$work/played.raw"
 
 start_program "$program"
+source "$(dirname "$0")/practised_score.sh"
 
-# The bottom panel is the last 80 pixels: the grid (2-pixel frame, 29 x 24 cells) at its left,
-# the button panel at x = 337 with the quarter-note button at (112, 28) and copy-all at (60, 52).
-panel=$((HEIGHT - 80))
-click_cell() {
-    xdotool mousemove --window "$window" $((2 + $1 * 29 + 14)) $((panel + 2 + $2 * 24 + 12)) click 1
-    sleep 0.3
-}
-click_quarter() {
-    xdotool mousemove --window "$window" $((337 + 112 + 11)) $((panel + 28 + 11)) click 1
-    sleep 0.3
-}
-score() {
-    xdotool mousemove --window "$window" $((337 + 60 + 24)) $((panel + 52 + 11)) click 1
-    sleep 0.5
-    xclip -o -selection clipboard | tr -d '\r'
-}
 for cell in "4 1" "4 2" "5 1" "6 1" "5 1"; do
     click_cell $cell
     click_quarter
@@ -73,30 +58,7 @@ after=$(score)
 # a screenshot of the window, are its verdicts.
 xdotool mousemove --window "$window" 300 200 click 1
 sleep 0.5
-import -window "$window" "$work/marks.png"
-marks=$(convert "$work/marks.png" -crop "${WIDTH}x40+0+20" +repage txt:- | /usr/bin/python3 -c '
-import re, sys
-# right, close, wrong (practice/marks.cpp)
-colours = {(0xb4, 0xe6, 0xb4): "right", (0xff, 0xe0, 0x8c): "close", (0xff, 0xb4, 0xb4): "wrong"}
-rows = {}
-for line in sys.stdin:
-    m = re.match(r"(\d+),(\d+): \((\d+),(\d+),(\d+)", line)
-    if m:
-        x, y, r, g, b = map(int, m.groups())
-        rows.setdefault(y, {})[x] = colours.get((r, g, b))
-# The row with the most marked pixels runs above or below the glyphs, through every token.
-row = max(rows.values(), key=lambda row: sum(mark is not None for mark in row.values()))
-runs, last, gap = [], None, 0
-for x in sorted(row):
-    mark = row[x]
-    if mark is None:
-        gap += 1
-        continue
-    if mark != last or gap > 6:
-        runs.append(mark)
-    last, gap = mark, 0
-print(" ".join(runs))
-')
+marks=$(marks)
 echo "the tokens are marked: $marks"
 case $marks in
 "right right wrong wrong right" | "close close wrong wrong close" | "right close wrong wrong right" | \
