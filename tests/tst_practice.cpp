@@ -8,6 +8,7 @@
 #include "practice/recordcsv.h"
 #include "practice/resultdialog.h"
 #include "tests/support/formfixture.h"
+#include "tests/support/practicemarks.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,14 +115,7 @@ private:
     {
         return m_window->form.findChild<practice::ResultDialog *>(u"practiceResult1"_s);
     }
-    // The text on top of the result dialog; empty while it is not shown.
-    QString shownResult() const
-    {
-        practice::ResultDialog *dialog = resultDialog();
-        if (!dialog || !dialog->isVisible())
-            return {};
-        return dialog->findChild<QLabel *>(u"resultText1"_s)->text();
-    }
+    QString shownResult() const { return practicemarks::shownResult(m_window->form); }
     // The rows of the dialog's table, each its cells joined by " | ".
     QStringList passRows() const
     {
@@ -138,8 +132,10 @@ private:
         }
         return rows;
     }
-    // The colour of the token at character `first` of line `line`; none when unmarked.
-    QColor colourAt(int line, int first) const;
+    QColor colourAt(int line, int first) const
+    {
+        return practicemarks::colourAt(*m_window->memo(), line, first);
+    }
     // The tooltip shown over character `first` of line `line`.
     QString tooltipAt(int line, int first) const;
 
@@ -159,16 +155,6 @@ void PracticeTest::init()
 void PracticeTest::cleanup()
 {
     m_window.reset();
-}
-
-QColor PracticeTest::colourAt(int line, int first) const
-{
-    const int position = m_window->memo()->document()->findBlockByNumber(line).position() + first;
-    for (const QTextEdit::ExtraSelection &selection : m_window->memo()->extraSelections()) {
-        if (selection.cursor.selectionStart() == position)
-            return selection.format.background().color();
-    }
-    return {};
 }
 
 QString PracticeTest::tooltipAt(int line, int first) const

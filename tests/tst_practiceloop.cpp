@@ -7,6 +7,7 @@
 #include "practice/passplan.h"
 #include "practice/resultdialog.h"
 #include "tests/support/formfixture.h"
+#include "tests/support/practicemarks.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -74,16 +75,11 @@ private:
         return QTest::qWaitFor(
             [this, count] { return m_window->sound->log.count(u"next"_s) >= count; }, 10'000);
     }
-    QColor colourAt(int line, int first) const;
-    // The text on top of the result dialog; empty while it is not shown.
-    QString shownResult() const
+    QColor colourAt(int line, int first) const
     {
-        const auto *dialog
-            = m_window->form.findChild<practice::ResultDialog *>(u"practiceResult1"_s);
-        if (!dialog || !dialog->isVisible())
-            return {};
-        return dialog->findChild<QLabel *>(u"resultText1"_s)->text();
+        return practicemarks::colourAt(*m_window->memo(), line, first);
     }
+    QString shownResult() const { return practicemarks::shownResult(m_window->form); }
 
     std::unique_ptr<FormFixture> m_window;
 };
@@ -101,16 +97,6 @@ void PracticeLoopTest::init()
 void PracticeLoopTest::cleanup()
 {
     m_window.reset();
-}
-
-QColor PracticeLoopTest::colourAt(int line, int first) const
-{
-    const int position = m_window->memo()->document()->findBlockByNumber(line).position() + first;
-    for (const QTextEdit::ExtraSelection &selection : m_window->memo()->extraSelections()) {
-        if (selection.cursor.selectionStart() == position)
-            return selection.format.background().color();
-    }
-    return {};
 }
 
 void PracticeLoopTest::planGoesThroughTheLines_data()
